@@ -1,0 +1,50 @@
+#include "codegen/alloc.h"
+
+#include <string>
+
+#include "parser/shared.h"
+
+int labsuffix = 0;
+int tempsuffix = 0;
+int minaddr = 0;
+int lastminaddr = 0;
+
+int newlabel() {
+    int index = symtab.add_id("lab" + std::to_string(labsuffix++), global, true);
+    entry& e = symtab[index];
+    e.isarray = false;
+    e.reference = 0;
+    e.kind = ek_label;
+    e.vartype = vt_integer;
+    return index;
+}
+
+int tempvar(variable_type vt) {
+    // "$" never starts a source name and the number never repeats, so the
+    // name cannot already stand in the table.
+    int index = symtab.add_generated("$t" + std::to_string(tempsuffix++), global);
+    entry& e = symtab[index];
+    e.isarray = false;
+    e.reference = 0;
+    e.vartype = vt;
+    calcoffset(index);
+    return index;
+}
+
+int storage_size(bool isarray, int low, int high, variable_type vt) {
+    int element = vt == vt_integer ? 4 : 8;
+    if (!isarray) return element;
+    return wrap32(static_cast<long long>(element) * (static_cast<long long>(high) - low + 1));
+}
+
+void calcoffset(int index) {
+    entry& e = symtab[index];
+    int size = storage_size(e.isarray, e.low, e.high, e.vartype);
+    if (e.islocal == 0) {
+        e.offset = minaddr;
+        minaddr = wrap32(static_cast<long long>(minaddr) + size);
+    } else {
+        minaddr = wrap32(static_cast<long long>(minaddr) - size);
+        e.offset = minaddr;
+    }
+}

@@ -1,0 +1,32 @@
+// Instruction and label lines.  Actions hand over a mnemonic and symbol table
+// indices; this module alone decides the text of a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum varmode { vm_address = 0, vm_value = 1 };
+
+extern bool generatemem;     // lines go to `storage` instead of the output
+extern std::string storage;  // buffered lines of a subprogram body, each ended by "\n"
+
+// Emits one instruction line; an operand index of -1 means none.
+void gencode(std::string_view op, int a1 = -1, varmode m1 = vm_value, int a2 = -1,
+             varmode m2 = vm_value, int a3 = -1, varmode m3 = vm_value);
+// Emits the label line of the label entry at `index`.
+void genlabel(int index);
+// Writes a line (a subprogram's label line) straight to the output.
+void write_line(std::string_view text);
+// Writes the buffered lines to the output in order and empties the buffer.
+void flush_storage();
+
+// Appends the machine text of one operand to `text`; throws for an operand
+// that cannot be rendered.
+void addrfield(std::string& text, int index, varmode mode);
+// Appends the comment text of one operand; nothing for index 0 or less.
+void filltxtarg(std::string& text, int index, varmode mode);
+// Pads `text` with spaces to `n` characters, or appends one space when it is
+// already that long.
+void padstring(std::string& text, std::size_t n);
+// Appends the text of a number entry (no "#").
+void numtext(std::string& text, int index);

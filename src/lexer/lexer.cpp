@@ -1,0 +1,264 @@
+#include "lexer/lexer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <locale.h>
+#include <limits>
+#include <string_view>
+
+#include "main/streams.h"
+#include "parser/shared.h"
+#include "parser/tokens.h"
+#include "symtab/symtab.h"
+
+int lineno = 1;
+const char* parsertext = "";
+int parserleng = 0;
+bool scanner_fatal_throws = false;
+
+namespace {
+
+constexpr int initial_capacity = 16384;
+constexpr int read_request = 8192;
+
+// The input buffer: `len` characters are buffered, `pos` is the read position,
+// `tokstart` the start of the token being matched.  Two spare bytes follow the
+// capacity, one of them for the NUL that ends parsertext.
+char* buf = nullptr;
+int cap = 0;
+int len = 0;
+int pos = 0;
+int tokstart = 0;
+bool in_comment = false;
+
+[[noreturn]] void fatal(const char* message) {
+    if (scanner_fatal_throws) throw scanner_fatal_error{message};
+    std::fputs(message, stderr);
+    std::fputc('\n', stderr);
+    std::exit(2);
+}
+
+void start() {
+    cap = initial_capacity;
+    buf = static_cast<char*>(std::malloc(static_cast<std::size_t>(cap) + 2));
+    if (!buf) fatal("out of dynamic memory in yy_create_buffer()");
+    len = pos = tokstart = 0;
+    in_comment = false;
+}
+
+// Reads more input once the match has reached the end of the buffered text:
+// the token begun so far moves to the front, the buffer grows while there is
+// no room, and up to 8192 characters are read.  False at end of input.
+bool fill() {
+    int m = len - tokstart;
+    if (tokstart > 0) std::memmove(buf, buf + tokstart, static_cast<std::size_t>(m));
+    pos -= tokstart;
+    tokstart = 0;
+    len = m;
+    int room = cap - m - 1;
+    while (room <= 0) {
+        int grown;
+        if (cap <= std::numeric_limits<int>::max() / 2) grown = cap * 2;
+        else if (cap <= std::numeric_limits<int>::max() - 2 - cap / 8) grown = cap + cap / 8;
+        else fatal("fatal error - scanner input buffer overflow");
+        char* p = static_cast<char*>(std::realloc(buf, static_cast<std::size_t>(grown) + 2));
+        if (!p) fatal("fatal error - scanner input buffer overflow");
+        buf = p;
+        cap = grown;
+        room = cap - m - 1;
+    }
+    int want = room < read_request ? room : read_request;
+    std::streamsize got = compiler_input_stream->rdbuf()->sgetn(buf + len, want);
+    if (got <= 0) {
+        compiler_input_stream->setstate(std::ios::eofbit);
+        return false;
+    }
+    len += static_cast<int>(got);
+    return true;
+}
+
+// The character `k` places after the read position, or -1 past the end of input.
+inline int peek(int k) {
+    while (pos + k >= len)
+        if (!fill()) return -1;
+    return static_cast<unsigned char>(buf[pos + k]);
+}
+
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+inline bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool is_idchar(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
+
+struct keyword { const char* text; int code; int value; };
+// Keywords and word operators; value is parserlval for MULOP.
+constexpr keyword keywords[] = {
+    {"program", PROGRAM, 0}, {"var", VAR, 0}, {"array", ARRAY, 0}, {"of", OF, 0},
+    {"integer", INTEGER, 0}, {"real", REAL, 0}, {"function", FUNCTION, 0},
+    {"procedure", PROCEDURE, 0}, {"begin", BEGIN, 0}, {"end", END, 0}, {"if", IF, 0},
+    {"then", THEN, 0}, {"else", ELSE, 0}, {"while", WHILE, 0}, {"do", DO, 0},
+    {"div", MULOP, 2}, {"mod", MULOP, 3}, {"and", MULOP, 4}, {"or", OR, 0}, {"not", NOT, 0},
+};
+
+// The keyword spelt by text[0..n) in any mix of cases, or null.
+const keyword* find_keyword(const char* text, int n) {
+    if (n < 2 || n > 9) return nullptr;
+    char low[9];
+    for (int i = 0; i < n; ++i) {
+        char c = text[i];
+        low[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const keyword& k : keywords)
+        if (std::strlen(k.text) == static_cast<std::size_t>(n) && std::memcmp(k.text, low, static_cast<std::size_t>(n)) == 0)
+            return &k;
+    return nullptr;
+}
+
+// Ends the match at `pos`: parsertext points at it, NUL-terminated, while the
+// action runs; the byte it covers is put back by restore().
+char saved = 0;
+void take_text() {
+    parsertext = buf + tokstart;
+    parserleng = pos - tokstart;
+    saved = buf[pos];
+    buf[pos] = '\0';
+}
+void restore() { buf[pos] = saved; }
+
+int integer_literal(std::string_view digits) {
+    // Saturate at 2^63-1, then keep the low 32 bits.
+    std::uint64_t v = 0;
+    constexpr std::uint64_t top = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    for (char c : digits) {
+        unsigned d = static_cast<unsigned>(c - '0');
+        if (v > (top - d) / 10) { v = top; break; }
+        v = v * 10 + d;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+
+// `text` is NUL-terminated (parsertext).  Overflow gives infinity, underflow
+// zero or a subnormal; the C locale object keeps the decimal point a ".".
+double real_literal(const char* text) {
+    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(text, nullptr, c_locale);
+}
+
+}  // namespace
+
+int parserlex() {
+    if (!buf) start();
+    for (;;) {
+        tokstart = pos;
+        if (in_comment) {
+            for (;;) {
+                if (pos == len && !fill()) return 0;
+                char c = buf[pos];
+                if (c == '}') { ++pos; in_comment = false; break; }
+                if (c == '\n') fatal("flex scanner jammed");
+                ++pos;
+                tokstart = pos;  // comment text is never needed again
+            }
+            continue;
+        }
+        if (pos == len && !fill()) return 0;
+        int c = static_cast<unsigned char>(buf[pos++]);
+        switch (c) {
+        case '{': in_comment = true; continue;
+        case '\n': ++lineno; continue;
+        case ' ': case '\t': case '\r': continue;
+        case '.':
+            if (peek(0) == '.') { ++pos; return DOTDOT; }
+            return '.';
+        case ':':
+            if (peek(0) == '=') { ++pos; return ASSIGNOP; }
+            return ':';
+        case '<': {
+            int n = peek(0);
+            if (n == '=') { ++pos; parserlval = 5; return RELOP; }
+            if (n == '>') { ++pos; parserlval = 1; return RELOP; }
+            parserlval = 4;
+            return RELOP;
+        }
+        case '>':
+            if (peek(0) == '=') { ++pos; parserlval = 3; return RELOP; }
+            parserlval = 2;
+            return RELOP;
+        case '=': parserlval = 0; return RELOP;
+        case '*': parserlval = 0; return MULOP;
+        case '/': parserlval = 1; return MULOP;
+        case '+': case '-': parserlval = c; return SIGN;
+        default: break;
+        }
+        if (is_letter(c) || c == '_') {
+            for (;;) {
+                int n = peek(0);
+                if (n < 0 || !is_idchar(n)) break;
+                ++pos;
+            }
+            if (const keyword* k = find_keyword(buf + tokstart, pos - tokstart)) {
+                if (k->code == MULOP) parserlval = k->value;
+                return k->code;
+            }
+            take_text();
+            std::string_view name(parsertext, static_cast<std::size_t>(parserleng));
+            int idx;
+            try {
+                idx = symtab.add_id(name, global, addmode);
+            } catch (...) {
+                restore();
+                throw;
+            }
+            restore();
+            parserlval = idx;
+            return ID;
+        }
+        if (is_digit(c)) {
+            while (is_digit(peek(0))) ++pos;
+            bool real = false;
+            if (peek(0) == '.' && is_digit(peek(1))) {
+                real = true;
+                pos += 2;
+                while (is_digit(peek(0))) ++pos;
+            }
+            int e = peek(0);
+            if (e == 'e' || e == 'E') {
+                int s = peek(1);
+                int skip = (s == '+' || s == '-') ? 2 : 1;
+                if (is_digit(peek(skip))) {
+                    real = true;
+                    pos += skip + 1;
+                    while (is_digit(peek(0))) ++pos;
+                }
+            }
+            take_text();
+            std::string_view text(parsertext, static_cast<std::size_t>(parserleng));
+            int idx;
+            try {
+                idx = real ? symtab.add_real(real_literal(parsertext), global)
+                           : symtab.add_integer(integer_literal(text), global);
+            } catch (...) {
+                restore();
+                throw;
+            }
+            restore();
+            parserlval = idx;
+            return NUM;
+        }
+        // Any other single character, read as a signed 8-bit code.
+        return static_cast<signed char>(static_cast<char>(c));
+    }
+}
+
+int parserlex_destroy() {
+    std::free(buf);
+    buf = nullptr;
+    cap = len = pos = tokstart = 0;
+    in_comment = false;
+    parsertext = "";
+    parserleng = 0;
+    return 0;
+}

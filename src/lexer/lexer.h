@@ -1,0 +1,20 @@
+// The scanner: turns the text of compiler_input_stream into tokens, enters
+// identifiers and numbers into the symbol table as it meets them, counts lines.
+#pragma once
+
+#include <string>
+
+extern int lineno;             // current source line, from 1
+extern const char* parsertext;  // text of the last match, NUL-terminated while its action runs
+extern int parserleng;          // its length
+
+// Returns the next token code (0 at end of input), its value in parserlval.
+int parserlex();
+// Releases the input buffer; the next parserlex starts afresh (lineno is kept).
+int parserlex_destroy();
+
+// Thrown instead of ending the process when fatal scanner errors are made
+// catchable (the fuzz build); carries the message.
+struct scanner_fatal_error { std::string message; };
+// Whether a fatal scanner error throws scanner_fatal_error instead of exiting with status 2.
+extern bool scanner_fatal_throws;

@@ -1,0 +1,90 @@
+// Program frame and declarations.
+#include "codegen/alloc.h"
+#include "codegen/emit.h"
+#include "parser/actions.h"
+#include "parser/shared.h"
+#include "symtab/numfmt.h"
+
+bool global = true;
+bool addmode = false;
+std::vector<int> decl;
+entry declentry;
+int startlabel = 0;
+
+void assign_types() {
+    for (int index : decl) {
+        entry& e = symtab[index];
+        e.isarray = declentry.isarray;
+        e.low = declentry.low;
+        e.high = declentry.high;
+        e.vartype = declentry.vartype;
+        e.reference = declentry.reference;
+        int size = storage_size(declentry.isarray, declentry.low, declentry.high, declentry.vartype);
+        if (e.islocal == 0) {
+            e.offset = minaddr;
+            minaddr = wrap32(static_cast<long long>(minaddr) + size);
+        } else if (e.reference == 0) {
+            minaddr = wrap32(static_cast<long long>(minaddr) - size);
+            e.offset = minaddr;
+        }
+        // A parameter (a local reference) gets its slot from the subprogram head.
+    }
+}
+
+// 2: begin_header ->
+void begin_header(const int*, int&) { addmode = true; }
+
+// 3: init_program ->
+void init_program(const int*, int&) {
+    declentry.reference = 0;
+    minaddr = 0;
+    symtab.clear();  // the header's names leave no trace
+    global = true;
+    symtab[symtab.add_id("read", global, addmode)].kind = ek_procedure;
+    symtab[symtab.add_id("write", global, addmode)].kind = ek_procedure;
+    startlabel = newlabel();
+    gencode("jump", startlabel, vm_value);
+}
+
+// 4: save_global_size ->
+void save_global_size(const int*, int&) { lastminaddr = minaddr; }
+
+// 5: place_start_label ->
+void place_start_label(const int*, int&) {
+    minaddr = lastminaddr;
+    genlabel(startlabel);
+}
+
+// 6: finish_program ->
+void finish_program(const int*, int&) {
+    gencode("exit");
+    symtab.dump("main program");
+}
+
+// 8: identifier_list -> ID
+void identifier_first(const int* v, int&) { decl.push_back(v[1]); }
+
+// 9: identifier_list -> identifier_list ',' ID
+void identifier_next(const int* v, int&) { decl.push_back(v[3]); }
+
+// 10: begin_var_group ->
+void begin_var_group(const int*, int&) { decl.clear(); }
+
+// 11: declarations -> declarations VAR begin_var_group identifier_list ':' type_spec ';'
+void var_group(const int*, int&) { assign_types(); }
+
+// 13: type_spec -> standard_type
+void scalar_type(const int*, int&) { declentry.isarray = false; }
+
+// 14: type_spec -> ARRAY '[' NUM DOTDOT NUM ']' OF standard_type
+void array_type(const int* v, int&) {
+    declentry.isarray = true;
+    declentry.low = trunc_to_int(symtab[v[3]].value);
+    declentry.high = trunc_to_int(symtab[v[5]].value);
+}
+
+// 15: standard_type -> INTEGER
+void integer_type(const int*, int&) { declentry.vartype = vt_integer; }
+
+// 16: standard_type -> REAL
+void real_type(const int*, int&) { declentry.vartype = vt_real; }

@@ -1,0 +1,89 @@
+#include <memory>
+#include <new>
+
+#include "lexer/lexer.h"
+#include "parser/lalr.h"
+#include "parser/parser.h"
+#include "parser/tokens.h"
+#include "symtab/symtab.h"
+
+int parserlval = 0;
+int parserchar = no_token;
+void (*parser_reduce_hook)(int rule) = nullptr;
+
+void parsererror(const char* message) { throw error(message); }
+
+namespace {
+
+// The two parallel stacks: fixed storage of 200 entries, moved to the heap
+// as they grow, never past 10000.
+struct stacks {
+    int fixed_states[parse_stack_initial];
+    int fixed_values[parse_stack_initial];
+    std::unique_ptr<int[]> heap_states, heap_values;
+    int* states = fixed_states;
+    int* values = fixed_values;
+    int capacity = parse_stack_initial;
+    int depth = 0;
+
+    void push(int state, int value) {
+        states[depth] = state;
+        values[depth] = value;
+        if (++depth == capacity) grow();
+    }
+
+    void grow() {
+        if (capacity >= parse_stack_limit) parsererror("memory exhausted");
+        int bigger = capacity * 2 < parse_stack_limit ? capacity * 2 : parse_stack_limit;
+        std::unique_ptr<int[]> s(new (std::nothrow) int[bigger]);
+        std::unique_ptr<int[]> v(new (std::nothrow) int[bigger]);
+        if (!s || !v) parsererror("memory exhausted");
+        std::copy(states, states + depth, s.get());
+        std::copy(values, values + depth, v.get());
+        heap_states = std::move(s);
+        heap_values = std::move(v);
+        states = heap_states.get();
+        values = heap_values.get();
+        capacity = bigger;
+    }
+};
+
+}  // namespace
+
+int parserparse() {
+    const parse_tables& t = language_tables();
+    stacks st;
+    st.push(0, 0);
+    parserchar = no_token;
+    int lookahead = -1;  // terminal of the pending token
+    for (;;) {
+        int state = st.states[st.depth - 1];
+        if (state == t.accept_state) return 0;
+        int rule;
+        if (t.consistent[state]) {
+            rule = t.default_reduction[state];
+        } else {
+            if (parserchar == no_token) {
+                int code = parserlex();
+                parserchar = code <= 0 ? 0 : code;
+                lookahead = t.terminal_of(parserchar);
+            }
+            int act = lookahead >= 0 ? t.action[static_cast<std::size_t>(state) * t.nterminals + lookahead] : 0;
+            if (act > 0) {
+                st.push(act - 1, parserlval);
+                parserchar = no_token;
+                continue;
+            }
+            rule = act < 0 ? -act : t.default_reduction[state];
+            if (rule == 0) parsererror("syntax error");
+        }
+        int n = t.rule_length[rule];
+        const int* v = st.values + (st.depth - 1 - n);
+        int result = n > 0 ? v[1] : 0;
+        if (parser_reduce_hook) parser_reduce_hook(rule);
+        if (action_fn a = rule_actions[rule]) a(v, result);
+        st.depth -= n;
+        int from = st.states[st.depth - 1];
+        st.push(t.go[static_cast<std::size_t>(from) * t.nnonterminals + t.rule_lhs[rule]], result);
+    }
+}

@@ -1,0 +1,21 @@
+// The parse engine and its hooks into the translation actions.
+#pragma once
+
+// Parses one whole program from the scanner, running every action; returns 0.
+// Every failure leaves it as a thrown `error`.
+int parserparse();
+// Raises `error` carrying the message.
+[[noreturn]] void parsererror(const char* message);
+
+// An action sees its production's values as v[1]..v[n] (v[0], v[-1], ... are
+// the symbols to the left, which is how an action point reads its production)
+// and may set the result, preset to the first right-hand symbol's value.
+using action_fn = void (*)(const int* v, int& result);
+extern const action_fn rule_actions[];  // indexed by rule number; null for no action
+
+// Called before every reduction with its rule number (tests record the
+// interleaving of actions and scanning through it); null when unused.
+extern void (*parser_reduce_hook)(int rule);
+
+constexpr int parse_stack_initial = 200;
+constexpr int parse_stack_limit = 10000;

@@ -1,0 +1,190 @@
+#include "symtab/symtab.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+symtable symtab;
+
+type::type(const entry& e) : isarray(e.isarray), low(e.low), high(e.high), vartype(e.vartype) {}
+
+void symtab_check_failed(const char* condition) {
+    std::fprintf(stderr, "minipas: internal check failed: %s\n", condition);
+    std::abort();
+}
+
+namespace {
+constexpr int not_indexed = -2;
+const char* const internal_global_insertion =
+    "Internal error - local stack not empty during global variable insertion";
+}  // namespace
+
+symtable::symtable() { clear(); }
+symtable::~symtable() = default;
+
+entry& symtable::append(bool global) {
+    unsigned i = static_cast<unsigned>(entrycount);
+    if ((i >> block_bits) == blocks.size()) blocks.push_back(std::make_unique<entry[]>(block_size));
+    entry& e = blocks[i >> block_bits][i & block_mask];
+    e = entry{};
+    e.islocal = global ? 0 : 1;
+    e.prev_same = not_indexed;
+    ++entrycount;
+    if (global) ++globalcount;
+    return e;
+}
+
+int symtable::add_id(std::string_view name, bool global, bool addmode) {
+    std::uint32_t h = hash_of(name);
+    int s = find_slot(name, h);
+    if (!addmode) {
+        // Newest first: locals hide globals, a later entry hides an earlier one.
+        for (int i = s < 0 ? -1 : slots[s].index; i >= 0; i = (*this)[i].prev_same) {
+            entry_kind k = (*this)[i].kind;
+            if (k != ek_number && k != ek_label) return i;
+        }
+        throw error("Undeclared variable " + std::string(name));
+    }
+    if (global && entrycount != globalcount) throw error(internal_global_insertion);
+    // The current scope holds at most one visible entry of a name; the scan
+    // keeps the lowest match, as a search from the bottom of the scope would.
+    int start = global ? 0 : globalcount;
+    int found = -1;
+    for (int i = s < 0 ? -1 : slots[s].index; i >= start; i = (*this)[i].prev_same) {
+        entry_kind k = (*this)[i].kind;
+        if (k != ek_number && k != ek_label) found = i;
+    }
+    if (found >= 0) return found;
+    std::string copy(name);  // `name` may live in an entry of this table
+    entry& e = append(global);
+    e.name = std::move(copy);
+    e.kind = ek_variable;
+    int idx = entrycount - 1;
+    index_insert(idx);
+    return idx;
+}
+
+int symtable::add_integer(int value, bool global) {
+    if (global && entrycount != globalcount) throw error(internal_global_insertion);
+    entry& e = append(global);
+    e.kind = ek_number;
+    e.value = value;
+    e.vartype = vt_integer;
+    return entrycount - 1;
+}
+
+int symtable::add_real(double value, bool global) {
+    if (global && entrycount != globalcount) throw error(internal_global_insertion);
+    entry& e = append(global);
+    e.kind = ek_number;
+    e.value = value;
+    e.vartype = vt_real;
+    return entrycount - 1;
+}
+
+int symtable::add_generated(std::string name, bool global) {
+    if (global && entrycount != globalcount) throw error(internal_global_insertion);
+    entry& e = append(global);
+    e.name = std::move(name);
+    e.kind = ek_variable;
+    return entrycount - 1;
+}
+
+int symtable::find_function_below(int index) {
+    const std::string& name = (*this)[index].name;
+    int s = find_slot(name, hash_of(name));
+    for (int i = s < 0 ? -1 : slots[s].index; i >= 0; i = (*this)[i].prev_same)
+        if (i < index && (*this)[i].kind == ek_function) return i;
+    return -1;
+}
+
+void symtable::drop_to(int count) {
+    for (int i = entrycount - 1; i >= count; --i) {
+        entry& e = (*this)[i];
+        if (e.prev_same != not_indexed) index_remove(i);
+    }
+    entrycount = count;
+    if (globalcount > count) globalcount = count;
+}
+
+void symtable::resetlocal() { drop_to(globalcount); }
+
+void symtable::clear() {
+    entrycount = 0;
+    globalcount = 0;
+    blocks.clear();
+    slots.assign(64, slot{0, -1});
+    used = 0;
+}
+
+// ---- look-up index ----
+
+std::uint32_t symtable::hash_of(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// The slot holding `name`, or -1.
+int symtable::find_slot(std::string_view name, std::uint32_t h) {
+    std::size_t mask = slots.size() - 1;
+    for (std::size_t p = h & mask;; p = (p + 1) & mask) {
+        const slot& sl = slots[p];
+        if (sl.index < 0) return -1;
+        if (sl.hash == h && (*this)[sl.index].name == name) return static_cast<int>(p);
+    }
+}
+
+void symtable::index_insert(int idx) {
+    entry& e = (*this)[idx];
+    std::uint32_t h = hash_of(e.name);
+    int s = find_slot(e.name, h);
+    if (s >= 0) {
+        e.prev_same = slots[s].index;
+        slots[s].index = idx;
+        return;
+    }
+    e.prev_same = -1;
+    if (2 * (used + 1) > static_cast<int>(slots.size())) grow_index();
+    std::size_t mask = slots.size() - 1;
+    std::size_t p = h & mask;
+    while (slots[p].index >= 0) p = (p + 1) & mask;
+    slots[p] = slot{h, idx};
+    ++used;
+}
+
+// Removes the newest entry of its name from the index.
+void symtable::index_remove(int idx) {
+    entry& e = (*this)[idx];
+    int s = find_slot(e.name, hash_of(e.name));
+    if (s < 0 || slots[s].index != idx) symtab_check_failed("indexed entry is the newest of its name");
+    if (e.prev_same >= 0) {
+        slots[s].index = e.prev_same;
+        return;
+    }
+    // Backward-shift deletion keeps every probe sequence unbroken.
+    std::size_t mask = slots.size() - 1;
+    std::size_t hole = static_cast<std::size_t>(s);
+    for (std::size_t p = (hole + 1) & mask; slots[p].index >= 0; p = (p + 1) & mask) {
+        std::size_t home = slots[p].hash & mask;
+        // Move p into the hole unless its home lies cyclically in (hole, p].
+        bool stays = hole <= p ? (hole < home && home <= p) : (hole < home || home <= p);
+        if (!stays) {
+            slots[hole] = slots[p];
+            hole = p;
+        }
+    }
+    slots[hole] = slot{0, -1};
+    --used;
+}
+
+void symtable::grow_index() {
+    std::vector<slot> old = std::move(slots);
+    slots.assign(old.size() * 2, slot{0, -1});
+    std::size_t mask = slots.size() - 1;
+    for (const slot& sl : old) {
+        if (sl.index < 0) continue;
+        std::size_t p = sl.hash & mask;
+        while (slots[p].index >= 0) p = (p + 1) & mask;
+        slots[p] = sl;
+    }
+}

@@ -1,0 +1,57 @@
+// The decoded program: what the loader makes of the assembly text once, and
+// all the interpreter ever looks at.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+// One opcode per mnemonic and type suffix, so the interpreter never looks at
+// a suffix at run time.
+enum class Op : std::uint8_t {
+    mov_i, mov_r,
+    add_i, add_r, sub_i, sub_r, mul_i, mul_r, div_i, div_r, mod_i, mod_r,
+    and_i, and_r, or_i, or_r,
+    inttoreal, realtoint,
+    je_i, je_r, jne_i, jne_r, jg_i, jg_r, jge_i, jge_r, jl_i, jl_r, jle_i, jle_r,
+    jump, push, call, enter, leave, ret, incsp,
+    read_i, read_r, write_i, write_r,
+    exit,
+    past_end,  // sentinel after the last instruction
+};
+
+// Where an operand's datum lives.  The "indirect" modes hold a 4-byte
+// address at the location first.
+enum class Mode : std::uint8_t {
+    none,
+    imm,      // #n: the number itself (ival or rval)
+    imm_bp,   // #BP+n: the integer BP+n
+    abs,      // n
+    bp,       // BP+n
+    ind_abs,  // *n
+    ind_bp,   // *BP+n
+    label,    // #name: ival is the target instruction index
+};
+
+struct Operand {
+    Mode mode = Mode::none;
+    std::int32_t ival = 0;  // displacement, integer immediate or target
+    double rval = 0;        // real immediate
+};
+
+struct Instr {
+    Op op = Op::exit;
+    Operand a, b, c;
+    std::int32_t line = 0;  // line in the assembly file, for errors and traces
+};
+
+struct Program {
+    // Ends with one past_end sentinel, so running off the end needs no check.
+    std::vector<Instr> code;
+    // Machine text of each instruction (comment dropped), only for --trace.
+    std::vector<std::string> text;
+};
+
+}  // namespace vm

@@ -1,0 +1,260 @@
+#include "vm/loader.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vm {
+
+namespace {
+
+// What an operand slot of an instruction accepts.  The type decides how an
+// immediate is read; destinations refuse immediates; targets must be labels.
+enum class Role : std::uint8_t { int_src, real_src, int_dst, real_dst, target };
+
+struct Form {
+    std::string_view mnemonic;
+    Op op;
+    std::array<Role, 3> roles;
+    int count;
+};
+
+constexpr Role S = Role::int_src, R = Role::real_src, D = Role::int_dst, E = Role::real_dst, L = Role::target;
+
+constexpr Form forms[] = {
+    {"mov.i", Op::mov_i, {S, D, S}, 2},         {"mov.r", Op::mov_r, {R, E, S}, 2},
+    {"add.i", Op::add_i, {S, S, D}, 3},         {"add.r", Op::add_r, {R, R, E}, 3},
+    {"sub.i", Op::sub_i, {S, S, D}, 3},         {"sub.r", Op::sub_r, {R, R, E}, 3},
+    {"mul.i", Op::mul_i, {S, S, D}, 3},         {"mul.r", Op::mul_r, {R, R, E}, 3},
+    {"div.i", Op::div_i, {S, S, D}, 3},         {"div.r", Op::div_r, {R, R, E}, 3},
+    {"mod.i", Op::mod_i, {S, S, D}, 3},         {"mod.r", Op::mod_r, {R, R, E}, 3},
+    {"and.i", Op::and_i, {S, S, D}, 3},         {"and.r", Op::and_r, {R, R, E}, 3},
+    {"or.i", Op::or_i, {S, S, D}, 3},           {"or.r", Op::or_r, {R, R, E}, 3},
+    {"inttoreal.i", Op::inttoreal, {S, E, S}, 2}, {"realtoint.r", Op::realtoint, {R, D, S}, 2},
+    {"je.i", Op::je_i, {S, S, L}, 3},           {"je.r", Op::je_r, {R, R, L}, 3},
+    {"jne.i", Op::jne_i, {S, S, L}, 3},         {"jne.r", Op::jne_r, {R, R, L}, 3},
+    {"jg.i", Op::jg_i, {S, S, L}, 3},           {"jg.r", Op::jg_r, {R, R, L}, 3},
+    {"jge.i", Op::jge_i, {S, S, L}, 3},         {"jge.r", Op::jge_r, {R, R, L}, 3},
+    {"jl.i", Op::jl_i, {S, S, L}, 3},           {"jl.r", Op::jl_r, {R, R, L}, 3},
+    {"jle.i", Op::jle_i, {S, S, L}, 3},         {"jle.r", Op::jle_r, {R, R, L}, 3},
+    {"jump.i", Op::jump, {L, S, S}, 1},         {"push.i", Op::push, {S, S, S}, 1},
+    {"call.i", Op::call, {L, S, S}, 1},         {"enter.i", Op::enter, {S, S, S}, 1},
+    {"incsp.i", Op::incsp, {S, S, S}, 1},       {"leave", Op::leave, {S, S, S}, 0},
+    {"return", Op::ret, {S, S, S}, 0},          {"exit", Op::exit, {S, S, S}, 0},
+    {"read.i", Op::read_i, {D, S, S}, 1},       {"read.r", Op::read_r, {E, S, S}, 1},
+    {"write.i", Op::write_i, {S, S, S}, 1},     {"write.r", Op::write_r, {R, S, S}, 1},
+};
+
+const Form* find_form(std::string_view mnemonic) {
+    for (const Form& f : forms)
+        if (f.mnemonic == mnemonic) return &f;
+    return nullptr;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool is_name(std::string_view s) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (s.empty() || !letter(s.front())) return false;
+    for (char c : s)
+        if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+    return true;
+}
+
+// A whole-string decimal integer with an optional leading '-'.
+bool parse_int(std::string_view s, std::int64_t& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parse_real(std::string_view s, double& out) {
+    if (s == "inf" || s == "+inf") { out = std::numeric_limits<double>::infinity(); return true; }
+    if (s == "-inf") { out = -std::numeric_limits<double>::infinity(); return true; }
+    if (s == "nan" || s == "-nan" || s == "+nan") { out = std::numeric_limits<double>::quiet_NaN(); return true; }
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+class Loader {
+public:
+    explicit Loader(std::string_view text) : text_(text) {}
+
+    Program run() {
+        int lineno = 0;
+        std::size_t pos = 0;
+        while (pos < text_.size() || (pos == text_.size() && lineno == 0)) {
+            std::size_t nl = text_.find('\n', pos);
+            if (nl == std::string_view::npos) nl = text_.size();
+            ++lineno;
+            line_ = lineno;
+            do_line(text_.substr(pos, nl - pos));
+            pos = nl + 1;
+        }
+        resolve_labels();
+        Instr end;
+        end.op = Op::past_end;
+        end.line = prog_.code.empty() ? 1 : prog_.code.back().line;
+        prog_.code.push_back(end);
+        prog_.text.emplace_back("(end of program)");
+        return std::move(prog_);
+    }
+
+private:
+    struct Pending {
+        std::size_t instr;
+        std::string name;
+    };
+
+    [[noreturn]] void fail(const std::string& what) const { throw LoadError{what, line_}; }
+
+    void do_line(std::string_view raw) {
+        std::string_view s = raw.substr(0, raw.find(';'));
+        s = trim(s);
+        if (s.empty()) return;
+        if (s.back() == ':') return define_label(trim(s.substr(0, s.size() - 1)));
+
+        std::size_t split = 0;
+        while (split < s.size() && !is_blank(s[split])) ++split;
+        std::string_view mnemonic = s.substr(0, split);
+        std::string_view rest = trim(s.substr(split));
+        const Form* form = find_form(mnemonic);
+        if (!form) fail("unknown instruction " + std::string(mnemonic));
+
+        std::vector<std::string_view> args;
+        if (!rest.empty()) {
+            std::size_t start = 0;
+            for (;;) {
+                std::size_t comma = rest.find(',', start);
+                args.push_back(trim(rest.substr(start, comma == std::string_view::npos ? comma : comma - start)));
+                if (comma == std::string_view::npos) break;
+                start = comma + 1;
+            }
+        }
+        if (static_cast<int>(args.size()) != form->count)
+            fail(std::string(mnemonic) + " takes " + std::to_string(form->count) + " operand" +
+                 (form->count == 1 ? "" : "s") + ", not " + std::to_string(args.size()));
+
+        Instr in;
+        in.op = form->op;
+        in.line = line_;
+        Operand* slots[3] = {&in.a, &in.b, &in.c};
+        for (std::size_t i = 0; i < args.size(); ++i)
+            *slots[i] = operand(args[i], form->roles[i], mnemonic);
+        prog_.code.push_back(in);
+        std::string shown(mnemonic);
+        if (!rest.empty()) shown += ' ' + std::string(rest);
+        prog_.text.push_back(std::move(shown));
+    }
+
+    void define_label(std::string_view name) {
+        if (!is_name(name)) fail("malformed label " + std::string(name) + ":");
+        auto [it, fresh] = labels_.emplace(std::string(name), static_cast<std::int32_t>(prog_.code.size()));
+        if (!fresh) fail("duplicate label " + std::string(name));
+    }
+
+    Operand operand(std::string_view t, Role role, std::string_view mnemonic) {
+        Operand o;
+        if (t.empty()) fail("missing operand of " + std::string(mnemonic));
+        const std::string shown(t);
+        if (role == Role::target) {
+            if (t.front() != '#' || !is_name(t.substr(1)))
+                fail("target " + shown + " of " + std::string(mnemonic) + " is not a label");
+            o.mode = Mode::label;
+            pending_.push_back({prog_.code.size(), std::string(t.substr(1))});
+            return o;
+        }
+        if (t.front() == '#') {
+            if (role == Role::int_dst || role == Role::real_dst)
+                fail("immediate " + shown + " used as a destination");
+            std::string_view v = t.substr(1);
+            std::int64_t n = 0;
+            double r = 0;
+            if (v.starts_with("BP")) {
+                if (role == Role::real_src) fail("address " + shown + " used as a real value");
+                o.mode = Mode::imm_bp;
+                o.ival = displacement(v.substr(2), shown);
+            } else if (parse_int(v, n)) {
+                if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+                    if (role == Role::int_src) fail("integer immediate " + shown + " out of range");
+                    o.rval = static_cast<double>(n);
+                } else {
+                    o.ival = static_cast<std::int32_t>(n);
+                    o.rval = static_cast<double>(n);
+                }
+                o.mode = Mode::imm;
+            } else if (parse_real(v, r)) {
+                if (role == Role::int_src) fail("real immediate " + shown + " in an integer instruction");
+                o.mode = Mode::imm;
+                o.rval = r;
+            } else if (is_name(v)) {
+                fail("label " + shown + " used as a value");
+            } else {
+                fail("malformed operand " + shown);
+            }
+            return o;
+        }
+        bool indirect = t.front() == '*';
+        if (indirect) t.remove_prefix(1);
+        std::int64_t n = 0;
+        if (t.starts_with("BP")) {
+            o.mode = indirect ? Mode::ind_bp : Mode::bp;
+            o.ival = displacement(t.substr(2), shown);
+        } else if (parse_int(t, n) && n >= std::numeric_limits<std::int32_t>::min() &&
+                   n <= std::numeric_limits<std::int32_t>::max()) {
+            o.mode = indirect ? Mode::ind_abs : Mode::abs;
+            o.ival = static_cast<std::int32_t>(n);
+        } else {
+            fail("malformed operand " + shown);
+        }
+        return o;
+    }
+
+    // The "+n" / "-n" after BP; a bare BP means BP+0.
+    std::int32_t displacement(std::string_view s, const std::string& shown) {
+        if (s.empty()) return 0;
+        std::int64_t n = 0;
+        bool neg = s.front() == '-';
+        if ((s.front() != '+' && !neg) || !parse_int(s.substr(1), n) || s.substr(1).front() == '-')
+            fail("malformed operand " + shown);
+        if (neg) n = -n;
+        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+            fail("offset in " + shown + " out of range");
+        return static_cast<std::int32_t>(n);
+    }
+
+    void resolve_labels() {
+        for (const Pending& p : pending_) {
+            Instr& in = prog_.code[p.instr];
+            auto it = labels_.find(p.name);
+            if (it == labels_.end()) throw LoadError{"undefined label " + p.name, in.line};
+            Operand* slots[3] = {&in.a, &in.b, &in.c};
+            for (Operand* o : slots)
+                if (o->mode == Mode::label) o->ival = it->second;
+        }
+    }
+
+    std::string_view text_;
+    int line_ = 0;
+    Program prog_;
+    std::unordered_map<std::string, std::int32_t> labels_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+Program load_program(std::string_view text) { return Loader(text).run(); }
+
+}  // namespace vm

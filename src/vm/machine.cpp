@@ -1,0 +1,339 @@
+#include "vm/machine.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <new>
+
+#include "vm/trace.h"
+
+namespace vm {
+
+namespace {
+
+// Thrown inside the loop, which adds the line of the current instruction.
+struct Fault {
+    std::string message;
+};
+
+[[noreturn, gnu::cold, gnu::noinline]] void fault(std::string message) { throw Fault{std::move(message)}; }
+
+[[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
+    fault("address " + std::to_string(a) + " outside memory");
+}
+
+std::uint32_t swap_if_big(std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::big)
+        v = (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+    return v;
+}
+
+std::uint64_t swap_if_big(std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big)
+        v = (std::uint64_t{swap_if_big(static_cast<std::uint32_t>(v))} << 32) |
+            swap_if_big(static_cast<std::uint32_t>(v >> 32));
+    return v;
+}
+
+std::int32_t load_int(const unsigned char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return static_cast<std::int32_t>(swap_if_big(v));
+}
+
+void store_int(unsigned char* p, std::int32_t v) {
+    std::uint32_t u = swap_if_big(static_cast<std::uint32_t>(v));
+    std::memcpy(p, &u, 4);
+}
+
+double load_real(const unsigned char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return std::bit_cast<double>(swap_if_big(v));
+}
+
+void store_real(unsigned char* p, double d) {
+    std::uint64_t u = swap_if_big(std::bit_cast<std::uint64_t>(d));
+    std::memcpy(p, &u, 8);
+}
+
+// Integer arithmetic wraps modulo 2^32, so it is done on unsigned values.
+std::int32_t wrap_add(std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
+}
+std::int32_t wrap_sub(std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(y));
+}
+std::int32_t wrap_mul(std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y));
+}
+
+}  // namespace
+
+Machine::Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
+                 std::ostream* trace)
+    : prog_(prog), cfg_(cfg), in_(in), out_(out), trace_(trace) {
+    // calloc: untouched pages of a large memory cost nothing.
+    mem_.reset(static_cast<unsigned char*>(std::calloc(cfg_.memory, 1)));
+    if (!mem_) throw std::bad_alloc();
+}
+
+void Machine::run() {
+    if (trace_)
+        loop<true>();
+    else
+        loop<false>();
+}
+
+template <bool Trace>
+void Machine::loop() {
+    // Everything the loop touches lives in locals: stores into the memory
+    // array could alias members and would force reloads on every step.
+    unsigned char* const mem = mem_.get();
+    const std::uint64_t memsize = cfg_.memory;
+    const std::int64_t stack_bottom = static_cast<std::int64_t>(cfg_.memory - cfg_.stack);
+    const Instr* const code = prog_.code.data();
+    const std::int64_t ncode = static_cast<std::int64_t>(prog_.code.size()) - 1;
+    const Instr* ip = code;
+    std::int32_t sp = static_cast<std::int32_t>(memsize);
+    std::int32_t bp = sp;
+    std::uint64_t budget = cfg_.max_steps;
+    Tracer tr(trace_ ? *trace_ : std::cerr);
+
+    auto check = [&](std::int64_t a, std::uint64_t size) -> unsigned char* {
+        if (static_cast<std::uint64_t>(a) > memsize - size) fault_address(a);
+        return mem + a;
+    };
+    // Effective address of a memory operand.
+    auto ea = [&](const Operand& o) -> std::int64_t {
+        switch (o.mode) {
+        case Mode::abs: return o.ival;
+        case Mode::bp: return std::int64_t{bp} + o.ival;
+        case Mode::ind_abs: return load_int(check(o.ival, 4));
+        default: return load_int(check(std::int64_t{bp} + o.ival, 4));
+        }
+    };
+    auto geti = [&](const Operand& o) -> std::int32_t {
+        if (o.mode == Mode::imm) return o.ival;
+        if (o.mode == Mode::imm_bp) return wrap_add(bp, o.ival);
+        return load_int(check(ea(o), 4));
+    };
+    auto getr = [&](const Operand& o) -> double {
+        if (o.mode == Mode::imm) return o.rval;
+        return load_real(check(ea(o), 8));
+    };
+    auto puti = [&](const Operand& o, std::int32_t v) {
+        std::int64_t a = ea(o);
+        store_int(check(a, 4), v);
+        if constexpr (Trace) tr.wrote_int(a, v);
+    };
+    auto putr = [&](const Operand& o, double v) {
+        std::int64_t a = ea(o);
+        store_real(check(a, 8), v);
+        if constexpr (Trace) tr.wrote_real(a, v);
+    };
+    auto push = [&](std::int32_t v) {
+        if (sp - std::int64_t{4} < stack_bottom) fault("stack overflow");
+        sp -= 4;
+        store_int(check(sp, 4), v);
+        if constexpr (Trace) tr.wrote_int(sp, v);
+    };
+    auto pop = [&]() -> std::int32_t {
+        std::int32_t v = load_int(check(sp, 4));
+        sp += 4;
+        return v;
+    };
+    // Moving SP by an amount the program chose: below the stack is an
+    // overflow, above the top of memory can only come from a broken program.
+    auto move_sp = [&](std::int64_t to) {
+        if (to < stack_bottom) fault("stack overflow");
+        if (to > static_cast<std::int64_t>(memsize)) fault("stack pointer " + std::to_string(to) + " above the top of memory");
+        sp = static_cast<std::int32_t>(to);
+    };
+    auto branch = [&](bool taken) {
+        if constexpr (Trace) tr.note(taken ? "jump taken" : "not taken");
+        ip = taken ? code + ip->c.ival : ip + 1;
+    };
+    auto read_token = [&]() {
+        // A prompt written just before must be visible while the read waits.
+        out_.flush();
+        std::string token;
+        if (!(in_ >> token)) fault("end of input at read");
+        return token;
+    };
+
+    try {
+        for (;;) {
+            if (budget == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
+            --budget;
+            const Instr& in = *ip;
+            if constexpr (Trace) tr.begin(in.line, prog_.text[static_cast<std::size_t>(ip - code)]);
+            switch (in.op) {
+            case Op::mov_i: puti(in.b, geti(in.a)); ++ip; break;
+            case Op::mov_r: putr(in.b, getr(in.a)); ++ip; break;
+            case Op::add_i: puti(in.c, wrap_add(geti(in.a), geti(in.b))); ++ip; break;
+            case Op::add_r: putr(in.c, getr(in.a) + getr(in.b)); ++ip; break;
+            case Op::sub_i: puti(in.c, wrap_sub(geti(in.a), geti(in.b))); ++ip; break;
+            case Op::sub_r: putr(in.c, getr(in.a) - getr(in.b)); ++ip; break;
+            case Op::mul_i: puti(in.c, wrap_mul(geti(in.a), geti(in.b))); ++ip; break;
+            case Op::mul_r: putr(in.c, getr(in.a) * getr(in.b)); ++ip; break;
+            case Op::div_i: {
+                std::int32_t x = geti(in.a), y = geti(in.b);
+                if (y == 0) fault("division by zero");
+                // The one quotient that overflows wraps back to itself.
+                puti(in.c, y == -1 ? wrap_sub(0, x) : x / y);
+                ++ip;
+                break;
+            }
+            case Op::div_r: {
+                double x = getr(in.a), y = getr(in.b);
+                if (y == 0) fault("division by zero");
+                putr(in.c, x / y);
+                ++ip;
+                break;
+            }
+            case Op::mod_i: {
+                std::int32_t x = geti(in.a), y = geti(in.b);
+                if (y == 0) fault("division by zero");
+                puti(in.c, y == -1 ? 0 : x % y);
+                ++ip;
+                break;
+            }
+            case Op::mod_r: {
+                double x = getr(in.a), y = getr(in.b);
+                if (y == 0) fault("division by zero");
+                putr(in.c, std::fmod(x, y));
+                ++ip;
+                break;
+            }
+            case Op::and_i: puti(in.c, (geti(in.a) != 0 && geti(in.b) != 0) ? 1 : 0); ++ip; break;
+            case Op::and_r: putr(in.c, (getr(in.a) != 0 && getr(in.b) != 0) ? 1.0 : 0.0); ++ip; break;
+            case Op::or_i: {
+                bool x = geti(in.a) != 0, y = geti(in.b) != 0;
+                puti(in.c, (x || y) ? 1 : 0);
+                ++ip;
+                break;
+            }
+            case Op::or_r: {
+                bool x = getr(in.a) != 0, y = getr(in.b) != 0;
+                putr(in.c, (x || y) ? 1.0 : 0.0);
+                ++ip;
+                break;
+            }
+            case Op::inttoreal: putr(in.b, static_cast<double>(geti(in.a))); ++ip; break;
+            case Op::realtoint: {
+                double x = getr(in.a);
+                // Written so that a NaN fails the test too.
+                if (!(x > -2147483649.0 && x < 2147483648.0)) {
+                    char num[32];
+                    fault("real value " + std::string(num, format_real(x, num)) + " out of integer range");
+                }
+                puti(in.b, static_cast<std::int32_t>(x));
+                ++ip;
+                break;
+            }
+            case Op::je_i: branch(geti(in.a) == geti(in.b)); break;
+            case Op::je_r: branch(getr(in.a) == getr(in.b)); break;
+            case Op::jne_i: branch(geti(in.a) != geti(in.b)); break;
+            case Op::jne_r: branch(getr(in.a) != getr(in.b)); break;
+            case Op::jg_i: branch(geti(in.a) > geti(in.b)); break;
+            case Op::jg_r: branch(getr(in.a) > getr(in.b)); break;
+            case Op::jge_i: branch(geti(in.a) >= geti(in.b)); break;
+            case Op::jge_r: branch(getr(in.a) >= getr(in.b)); break;
+            case Op::jl_i: branch(geti(in.a) < geti(in.b)); break;
+            case Op::jl_r: branch(getr(in.a) < getr(in.b)); break;
+            case Op::jle_i: branch(geti(in.a) <= geti(in.b)); break;
+            case Op::jle_r: branch(getr(in.a) <= getr(in.b)); break;
+            case Op::jump: ip = code + in.a.ival; break;
+            case Op::push: push(geti(in.a)); ++ip; break;
+            case Op::call:
+                // The return address is the index of the next instruction.
+                push(static_cast<std::int32_t>(ip - code + 1));
+                ip = code + in.a.ival;
+                break;
+            case Op::enter: {
+                std::int32_t n = geti(in.a);
+                push(bp);
+                bp = sp;
+                move_sp(std::int64_t{sp} - n);
+                if constexpr (Trace) {
+                    tr.reg("BP", bp);
+                    tr.reg("SP", sp);
+                }
+                ++ip;
+                break;
+            }
+            case Op::leave:
+                move_sp(bp);
+                bp = pop();
+                if constexpr (Trace) {
+                    tr.reg("SP", sp);
+                    tr.reg("BP", bp);
+                }
+                ++ip;
+                break;
+            case Op::ret: {
+                std::int32_t to = pop();
+                if (to < 0 || to > ncode) fault("return address " + std::to_string(to) + " is not an instruction");
+                if constexpr (Trace) tr.reg("SP", sp);
+                ip = code + to;
+                break;
+            }
+            case Op::incsp:
+                move_sp(std::int64_t{sp} + geti(in.a));
+                if constexpr (Trace) tr.reg("SP", sp);
+                ++ip;
+                break;
+            case Op::read_i: {
+                std::string token = read_token();
+                std::int32_t v;
+                if (!parse_input_int(token, v)) fault("invalid integer " + token + " in input");
+                puti(in.a, v);
+                ++ip;
+                break;
+            }
+            case Op::read_r: {
+                std::string token = read_token();
+                double v;
+                if (!parse_input_real(token, v)) fault("invalid real number " + token + " in input");
+                putr(in.a, v);
+                ++ip;
+                break;
+            }
+            case Op::write_i: {
+                char num[16];
+                auto r = std::to_chars(num, num + sizeof num, geti(in.a));
+                std::size_t n = static_cast<std::size_t>(r.ptr - num);
+                out_.line(num, n);
+                if constexpr (Trace) tr.note("output " + std::string(num, n));
+                ++ip;
+                break;
+            }
+            case Op::write_r: {
+                char num[32];
+                std::size_t n = format_real(getr(in.a), num);
+                out_.line(num, n);
+                if constexpr (Trace) tr.note("output " + std::string(num, n));
+                ++ip;
+                break;
+            }
+            case Op::exit:
+                if constexpr (Trace) tr.end();
+                steps_ = cfg_.max_steps - budget;
+                out_.flush();
+                return;
+            case Op::past_end: fault("ran past the last instruction");
+            }
+            if constexpr (Trace) tr.end();
+        }
+    } catch (const Fault& f) {
+        if constexpr (Trace) tr.end();
+        steps_ = cfg_.max_steps - budget;
+        out_.flush();
+        throw RunError{f.message, ip->line};
+    }
+}
+
+}  // namespace vm

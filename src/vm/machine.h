@@ -1,0 +1,58 @@
+// The machine: flat little-endian memory with the stack at the top, the
+// registers PC, SP and BP, and the interpreter loop over a decoded program.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <istream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "vm/instr.h"
+#include "vm/numio.h"
+
+namespace vm {
+
+struct Config {
+    std::uint64_t memory = 64u << 20;  // bytes; at most INT32_MAX
+    std::uint64_t stack = 16u << 20;   // bytes at the top of memory
+    std::uint64_t max_steps = std::numeric_limits<std::uint64_t>::max();
+};
+
+// Ends a run: what went wrong and the assembly line of the instruction.
+struct RunError {
+    std::string message;
+    int line;
+};
+
+class Machine {
+public:
+    // `trace` may be null.  `cfg` must have been checked (see options).
+    Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
+            std::ostream* trace);
+
+    // Runs from the first instruction to exit; throws RunError.
+    void run();
+
+    std::uint64_t steps() const { return steps_; }
+
+private:
+    template <bool Trace>
+    void loop();
+
+    struct FreeDeleter {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+
+    const Program& prog_;
+    Config cfg_;
+    std::unique_ptr<unsigned char[], FreeDeleter> mem_;
+    std::istream& in_;
+    Output out_;
+    std::ostream* trace_;
+    std::uint64_t steps_ = 0;
+};
+
+}  // namespace vm

@@ -1,0 +1,31 @@
+#include "vm/numio.h"
+
+#include <charconv>
+#include <limits>
+
+namespace vm {
+
+std::size_t format_real(double v, char* buf) {
+    auto r = std::to_chars(buf, buf + 32, v);
+    return static_cast<std::size_t>(r.ptr - buf);
+}
+
+bool parse_input_int(const std::string& token, std::int32_t& out) {
+    const char* p = token.data();
+    const char* end = p + token.size();
+    if (p != end && *p == '+') ++p;
+    if (p == end || *p == '+') return false;
+    auto r = std::from_chars(p, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+bool parse_input_real(const std::string& token, double& out) {
+    const char* p = token.data();
+    const char* end = p + token.size();
+    if (p != end && *p == '+') ++p;
+    if (p == end || *p == '+' || (*p == '-' && p != token.data())) return false;
+    auto r = std::from_chars(p, end, out, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace vm
