@@ -1,1 +1,163 @@
-int main(){return 0;}
+// Runs every whole-program case: NAME.pas is compiled by the minipas binary
+// and its exit status, output file, standard output and standard error are
+// compared byte for byte with NAME.expect:
+//
+//   status N
+//   --- asm
+//   ...lines of the output file...
+//   --- stdout
+//   ...
+//   --- stderr
+//   ...
+//
+// Each line of a section stands for that line and a newline.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string compiler;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct expectation {
+    int status = -1;
+    std::map<std::string, std::string> sections;
+};
+
+expectation parse_expect(const fs::path& p) {
+    expectation e;
+    std::istringstream in(slurp(p));
+    std::string line, current;
+    bool first = true;
+    while (std::getline(in, line)) {
+        if (first) {
+            first = false;
+            if (line.rfind("status ", 0) == 0) {
+                e.status = std::stoi(line.substr(7));
+                continue;
+            }
+        }
+        if (line.rfind("--- ", 0) == 0) {
+            current = line.substr(4);
+            e.sections[current];
+            continue;
+        }
+        if (!current.empty()) e.sections[current] += line + "\n";
+    }
+    return e;
+}
+
+struct outcome {
+    int status = -1;
+    std::string asm_text, out, err;
+};
+
+outcome run(const fs::path& source, const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::remove(dir / "out.asm");
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        int in = open("/dev/null", O_RDONLY);
+        int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::string src = source.string();
+        char* argv[] = {compiler.data(), src.data(), const_cast<char*>("out.asm"), nullptr};
+        execv(compiler.c_str(), argv);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome o;
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.asm_text = slurp(dir / "out.asm");
+    o.out = slurp(dir / "stdout.txt");
+    o.err = slurp(dir / "stderr.txt");
+    return o;
+}
+
+// The first line where two texts differ, shown with both versions.
+std::string first_difference(const std::string& want, const std::string& got) {
+    std::istringstream a(want), b(got);
+    std::string la, lb;
+    for (int n = 1;; ++n) {
+        bool ha = static_cast<bool>(std::getline(a, la));
+        bool hb = static_cast<bool>(std::getline(b, lb));
+        if (!ha && !hb) return "texts differ only in the final newline";
+        if (!ha || !hb || la != lb) {
+            std::ostringstream m;
+            m << "line " << n << "\n  expected: [" << (ha ? la : "<end>") << "]\n  actual:   ["
+              << (hb ? lb : "<end>") << "]";
+            return m.str();
+        }
+    }
+}
+
+class golden_case : public testing::Test {
+public:
+    golden_case(fs::path source, fs::path expect) : source_(std::move(source)), expect_(std::move(expect)) {}
+    void TestBody() override {
+        expectation e = parse_expect(expect_);
+        ASSERT_GE(e.status, 0) << expect_ << ": first line must be 'status N'";
+        for (const char* s : {"asm", "stdout", "stderr"})
+            ASSERT_TRUE(e.sections.count(s)) << expect_ << ": missing section --- " << s;
+        fs::path dir = fs::temp_directory_path() / ("minipas-golden-" + std::to_string(getpid())) /
+                       source_.stem();
+        outcome o = run(source_, dir);
+        EXPECT_EQ(o.status, e.status) << "stderr: " << o.err;
+        EXPECT_TRUE(o.asm_text == e.sections["asm"]) << "assembly, " << first_difference(e.sections["asm"], o.asm_text);
+        EXPECT_TRUE(o.out == e.sections["stdout"]) << "stdout, " << first_difference(e.sections["stdout"], o.out);
+        EXPECT_TRUE(o.err == e.sections["stderr"]) << "stderr, " << first_difference(e.sections["stderr"], o.err);
+        fs::remove_all(dir);
+    }
+
+private:
+    fs::path source_, expect_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 3) {
+        std::cerr << "usage: golden_runner MINIPAS CASE_DIR...\n";
+        return 2;
+    }
+    compiler = fs::absolute(argv[1]).string();
+    std::vector<fs::path> sources;
+    for (int i = 2; i < argc; ++i)
+        for (const auto& f : fs::directory_iterator(argv[i]))
+            if (f.path().extension() == ".pas") sources.push_back(fs::absolute(f.path()));
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& src : sources) {
+        fs::path expect = src;
+        expect.replace_extension(".expect");
+        std::string dir = src.parent_path().filename().string();
+        testing::RegisterTest(dir.c_str(), src.stem().c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                              [=]() -> testing::Test* { return new golden_case(src, expect); });
+    }
+    return RUN_ALL_TESTS();
+}

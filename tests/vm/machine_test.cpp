@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     std::string out;
     std::string error;  // empty when the program reached exit
     int line = 0;
@@ -25,8 +25,8 @@ vm::Config small() {
     return c;
 }
 
-Run run(const std::string& text, const std::string& input = "", vm::Config cfg = small(), bool trace = false) {
-    Run r;
+Outcome run(const std::string& text, const std::string& input = "", vm::Config cfg = small(), bool trace = false) {
+    Outcome r;
     vm::Program prog;
     try {
         prog = vm::load_program(text);
@@ -55,12 +55,12 @@ Run run(const std::string& text, const std::string& input = "", vm::Config cfg =
 // Output of one three-operand instruction on two immediates.
 std::string op3(const std::string& op, const std::string& x, const std::string& y) {
     char t = op.back();
-    Run r = run(op + " #" + x + ",#" + y + ",0\nwrite." + t + " 0\nexit\n");
+    Outcome r = run(op + " #" + x + ",#" + y + ",0\nwrite." + t + " 0\nexit\n");
     return r.error.empty() ? r.out.substr(0, r.out.size() - 1) : "error: " + r.error;
 }
 
 std::string write_real(const std::string& imm) {
-    Run r = run("write.r #" + imm + "\nexit\n");
+    Outcome r = run("write.r #" + imm + "\nexit\n");
     return r.error.empty() ? r.out : "error: " + r.error;
 }
 
@@ -120,7 +120,7 @@ TEST(Logic, AndOrGiveZeroOrOne) {
 
 TEST(Conversions, RealToIntTruncatesAndChecksRange) {
     auto conv = [](const std::string& x) {
-        Run r = run("realtoint.r #" + x + ",0\nwrite.i 0\nexit\n");
+        Outcome r = run("realtoint.r #" + x + ",0\nwrite.i 0\nexit\n");
         return r.error.empty() ? r.out : "error: " + r.error;
     };
     EXPECT_EQ(conv("2.7"), "2\n");
@@ -177,7 +177,7 @@ TEST(Compare, IntegersAllSix) {
 }
 
 TEST(Input, ReadsWhitespaceSeparatedNumbers) {
-    Run r = run("read.i 0\nread.i 4\nread.r 8\nread.r 16\nread.r 24\n"
+    Outcome r = run("read.i 0\nread.i 4\nread.r 8\nread.r 16\nread.r 24\n"
                 "write.i 0\nwrite.i 4\nwrite.r 8\nwrite.r 16\nwrite.r 24\nexit\n",
                 "  42\n\t-7 1e3\n+2.5 7\n");
     EXPECT_EQ(r.error, "");
@@ -191,7 +191,7 @@ TEST(Input, BadNumbersAndEndOfInput) {
     EXPECT_EQ(run("read.i 0\nexit\n", "-2147483648").error, "");
     EXPECT_EQ(run("read.r 0\nexit\n", "1.5.2").error, "invalid real number 1.5.2 in input");
     EXPECT_EQ(run("read.r 0\nexit\n", "   \n").error, "end of input at read");
-    Run r = run("read.i 0\nwrite.i 0\nread.i 0\nexit\n", "5");
+    Outcome r = run("read.i 0\nwrite.i 0\nread.i 0\nexit\n", "5");
     EXPECT_EQ(r.out, "5\n");
     EXPECT_EQ(r.error, "end of input at read");
     EXPECT_EQ(r.line, 3);
@@ -213,7 +213,7 @@ TEST(Memory, BoundsAreExact) {
 }
 
 TEST(Memory, LittleEndianAndIndirect) {
-    Run r = run("mov.i #258,0\nmov.i 1,4\nwrite.i 4\n"
+    Outcome r = run("mov.i #258,0\nmov.i 1,4\nwrite.i 4\n"
                 "mov.i #100,8\nmov.i #7,*8\nwrite.i 100\nmov.r #2.5,*8\nwrite.r 100\nexit\n");
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.out, "1\n7\n2.5\n");  // 258 is bytes 02 01 00 00, so address 1 holds 1
@@ -223,7 +223,7 @@ TEST(Memory, AddressImmediateIsBpPlusOffset) {
     vm::Config c;
     c.memory = 1024;
     c.stack = 256;
-    Run r = run("mov.i #BP-20,0\nwrite.i 0\nadd.i #BP+4,#0,0\nwrite.i 0\nexit\n", "", c);
+    Outcome r = run("mov.i #BP-20,0\nwrite.i 0\nadd.i #BP+4,#0,0\nwrite.i 0\nexit\n", "", c);
     EXPECT_EQ(r.out, "1004\n1028\n");
 }
 
@@ -246,7 +246,7 @@ TEST(Stack, PushEnterLeaveReturn) {
                              "write.i 40\n"
                              "write.i #BP+0\n"
                              "exit\n";
-    Run r = run(prog, "", c);
+    Outcome r = run(prog, "", c);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.out, "8\n9\n1024\n");
 }
@@ -256,7 +256,7 @@ TEST(Stack, OverflowBelowTheStack) {
     c.memory = 1024;
     c.stack = 8;
     EXPECT_EQ(run("push.i #1\npush.i #2\nexit\n", "", c).error, "");
-    Run r = run("push.i #1\npush.i #2\npush.i #3\nexit\n", "", c);
+    Outcome r = run("push.i #1\npush.i #2\npush.i #3\nexit\n", "", c);
     EXPECT_EQ(r.error, "stack overflow");
     EXPECT_EQ(r.line, 3);
     EXPECT_EQ(run("enter.i #4\nexit\n", "", c).error, "");
@@ -266,7 +266,7 @@ TEST(Stack, OverflowBelowTheStack) {
 }
 
 TEST(Control, ReturnToNonInstruction) {
-    Run r = run("push.i #3\nreturn\nexit\n");
+    Outcome r = run("push.i #3\nreturn\nexit\n");
     EXPECT_EQ(r.error, "ran past the last instruction");  // index 3 is just past the end
     EXPECT_EQ(r.line, 3);
     r = run("push.i #4\nreturn\nexit\n");
@@ -276,7 +276,7 @@ TEST(Control, ReturnToNonInstruction) {
 }
 
 TEST(Control, RunningPastTheEnd) {
-    Run r = run("mov.i #1,0\n\nlast:\n; nothing follows\n");
+    Outcome r = run("mov.i #1,0\n\nlast:\n; nothing follows\n");
     EXPECT_EQ(r.error, "ran past the last instruction");
     EXPECT_EQ(r.line, 1);
     r = run("jump.i #last\nexit\nlast:\n");
@@ -286,7 +286,7 @@ TEST(Control, RunningPastTheEnd) {
 TEST(Control, StepLimit) {
     vm::Config c = small();
     c.max_steps = 5;
-    Run r = run("top:\nadd.i 0,#1,0\njump.i #top\n", "", c);
+    Outcome r = run("top:\nadd.i 0,#1,0\njump.i #top\n", "", c);
     EXPECT_EQ(r.error, "step limit of 5 steps exceeded");
     EXPECT_EQ(r.line, 3);  // add, jump, add, jump, add: the sixth step is the jump
     EXPECT_EQ(r.steps, 5u);
@@ -295,13 +295,13 @@ TEST(Control, StepLimit) {
 }
 
 TEST(Control, CountsSteps) {
-    Run r = run("mov.i #3,0\ntop:\nsub.i 0,#1,0\njg.i 0,#0,#top\nexit\n");
+    Outcome r = run("mov.i #3,0\ntop:\nsub.i 0,#1,0\njg.i 0,#0,#top\nexit\n");
     EXPECT_EQ(r.steps, 1u + 3 * 2 + 1);
 }
 
 TEST(Load, Errors) {
     auto load = [](const std::string& text) {
-        Run r = run(text);
+        Outcome r = run(text);
         return std::to_string(r.line) + ": " + r.error;
     };
     EXPECT_EQ(load("exit\nfoo.i 0\n"), "2: load: unknown instruction foo.i");
@@ -332,7 +332,7 @@ TEST(Load, Errors) {
 }
 
 TEST(Load, AcceptsTheCompilersNotation) {
-    Run r = run("        jump.i  #lab0                   ;jump.i  lab0\n"
+    Outcome r = run("        jump.i  #lab0                   ;jump.i  lab0\n"
                 "lab0:\n"
                 "        mov.r   #1.23457e+06,0          ;mov.r   1.23457e+06,x\n"
                 "        write.r 0                       ;write.r x\n"
@@ -353,7 +353,7 @@ TEST(Trace, ShowsLineTextAndWrittenValues) {
     vm::Config c;
     c.memory = 1024;
     c.stack = 256;
-    Run r = run("jump.i #lab0   ;jump.i lab0\n"
+    Outcome r = run("jump.i #lab0   ;jump.i lab0\n"
                 "p:\n"
                 "enter.i #4\n"
                 "mov.r #2.5,*BP+8\n"
@@ -384,7 +384,7 @@ TEST(Trace, ShowsLineTextAndWrittenValues) {
 }
 
 TEST(Trace, EndsWithTheFailingInstruction) {
-    Run r = run("mov.i #0,0\ndiv.i #1,0,4\nexit\n", "", small(), true);
+    Outcome r = run("mov.i #0,0\ndiv.i #1,0,4\nexit\n", "", small(), true);
     EXPECT_EQ(r.error, "division by zero");
     EXPECT_EQ(r.trace, "line 1: mov.i #0,0  | [0]=0\nline 2: div.i #1,0,4\n");
 }
