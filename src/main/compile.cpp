@@ -1,5 +1,11 @@
 #include "main/compile.h"
 
+#include <sstream>
+
+#include "main/streams.h"
+#include "parser/parser.h"
+#include "symtab/symtab.h"
+
 #include "codegen/alloc.h"
 #include "codegen/emit.h"
 #include "lexer/lexer.h"
@@ -29,4 +35,33 @@ void compiler_reset() {
     parserchar = no_token;
     reset_translation_state();
     symtab.clear();
+}
+
+compilation compile_memory(std::string_view source) {
+    compiler_reset();
+    std::istringstream in{std::string(source)};
+    std::ostringstream out, console;
+    std::streambuf* saved_in = infile.rdbuf(in.rdbuf());
+    std::streambuf* saved_out = outfile.rdbuf(out.rdbuf());
+    std::streambuf* saved_console = compiler_console_output->rdbuf(console.rdbuf());
+    bool saved_throws = scanner_fatal_throws;
+    scanner_fatal_throws = true;
+    compilation c;
+    try {
+        parserparse();
+    } catch (const error& e) {
+        c.status = 1;
+        c.report = "Error:" + e.message + " in line " + std::to_string(lineno);
+    } catch (const scanner_fatal_error& e) {
+        c.status = 2;
+        c.report = e.message;
+    }
+    parserlex_destroy();
+    scanner_fatal_throws = saved_throws;
+    infile.rdbuf(saved_in);
+    outfile.rdbuf(saved_out);
+    compiler_console_output->rdbuf(saved_console);
+    c.assembly = out.str();
+    c.listing = console.str();
+    return c;
 }

@@ -1,6 +1,20 @@
 // Whole-compiler state, for running more than one compilation in a process.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 // Puts every global of the scanner, parser, actions, emitter and symbol table
 // back to its state at process start (the streams are left as they are).
 void compiler_reset();
+
+// One compilation of `source` held in memory, after a reset: the exit status
+// the driver would give (0, 1, or 2 for a fatal scanner error), the assembly,
+// the listings, and the report line without its newline.
+struct compilation {
+    int status = 0;
+    std::string assembly;
+    std::string listing;
+    std::string report;
+};
+compilation compile_memory(std::string_view source);

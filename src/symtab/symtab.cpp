@@ -109,9 +109,9 @@ void symtable::drop_to(int count) {
 void symtable::resetlocal() { drop_to(globalcount); }
 
 void symtable::clear() {
+    // The blocks stay allocated: appending resets each entry it reuses.
     entrycount = 0;
     globalcount = 0;
-    blocks.clear();
     slots.assign(64, slot{0, -1});
     used = 0;
 }

@@ -186,19 +186,16 @@ private:
                 if (role == Role::real_src) fail("address " + shown + " used as a real value");
                 o.mode = Mode::imm_bp;
                 o.ival = displacement(v.substr(2), shown);
-            } else if (parse_int(v, n)) {
-                if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
-                    if (role == Role::int_src) fail("integer immediate " + shown + " out of range");
-                    o.rval = static_cast<double>(n);
-                } else {
-                    o.ival = static_cast<std::int32_t>(n);
-                    o.rval = static_cast<double>(n);
-                }
-                o.mode = Mode::imm;
-            } else if (parse_real(v, r)) {
-                if (role == Role::int_src) fail("real immediate " + shown + " in an integer instruction");
+            } else if (role == Role::real_src && parse_real(v, r)) {
                 o.mode = Mode::imm;
                 o.rval = r;
+            } else if (role == Role::int_src && parse_int(v, n)) {
+                if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+                    fail("integer immediate " + shown + " out of range");
+                o.mode = Mode::imm;
+                o.ival = static_cast<std::int32_t>(n);
+            } else if (parse_real(v, r)) {
+                fail("real immediate " + shown + " in an integer instruction");
             } else if (is_name(v)) {
                 fail("label " + shown + " used as a value");
             } else {

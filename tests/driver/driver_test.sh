@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The driver's command line, streams, error lines and exit statuses.
+#   driver_test.sh MINIPAS
+set -u
+minipas=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+passed=0 failed=0
+
+check() {  # check NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then passed=$((passed + 1)); else
+        failed=$((failed + 1)); printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; fi
+}
+
+smallest=$'program p(input, output);\nbegin\nend.\n'
+smallest_asm=$'        jump.i  #lab0                   ;jump.i  lab0\nlab0:\n        exit                            ;exit    '
+printf '%s' "$smallest" > ok.pas
+
+# No arguments: standard input to output.asm.
+rm -f output.asm
+printf '%s' "$smallest" | "$minipas" > out.txt 2> err.txt
+check "stdin: status" 0 $?
+check "stdin: output.asm" "$smallest_asm" "$(cat output.asm)"
+check "stdin: stderr" "" "$(cat err.txt)"
+
+# One argument: the file, to output.asm; a third argument is ignored.
+rm -f output.asm
+"$minipas" ok.pas > /dev/null; check "one arg: status" 0 $?
+check "one arg: output.asm" "$smallest_asm" "$(cat output.asm)"
+"$minipas" ok.pas named.asm extra > /dev/null; check "three args: status" 0 $?
+check "three args: named output" "$smallest_asm" "$(cat named.asm)"
+
+# A missing source: the exact line, status 1, an existing output.asm untouched.
+echo keep > output.asm
+"$minipas" missing.pas > out.txt 2> err.txt; status=$?
+check "missing input: status" 1 $status
+check "missing input: stderr" "Error: cannot open input file " "$(cat err.txt)"
+check "missing input: trailing space kept" 30 "$(head -c -1 err.txt | wc -c)"
+check "missing input: output.asm untouched" keep "$(cat output.asm)"
+check "missing input: stdout" "" "$(cat out.txt)"
+
+# An output path that cannot be created.
+"$minipas" ok.pas no/such/dir/x.asm > out.txt 2> err.txt; status=$?
+check "bad output: status" 1 $status
+check "bad output: stderr" "Error: cannot open output file " "$(cat err.txt)"
+
+# An empty source: syntax error in line 1.
+: > empty.pas
+"$minipas" empty.pas e.asm > out.txt 2> err.txt; status=$?
+check "empty: status" 1 $status
+check "empty: stderr" "Error:syntax error in line 1" "$(cat err.txt)"
+check "empty: no assembly" "" "$(cat e.asm)"
+
+# An error at the end of input names the line after the last newline.
+printf 'program p(input, output);\nbegin\nend\n' > nodot.pas
+"$minipas" nodot.pas n.asm > out.txt 2> err.txt; status=$?
+check "no final dot: status" 1 $status
+check "no final dot: stderr" "Error:syntax error in line 4" "$(cat err.txt)"
+
+# A newline inside a comment: status 2, the bare message, output kept.
+printf 'program p(input, output);\nbegin { a comment\n that runs on }\nend.\n' > jam.pas
+"$minipas" jam.pas j.asm > out.txt 2> err.txt; status=$?
+check "jammed: status" 2 $status
+check "jammed: stderr" "flex scanner jammed" "$(cat err.txt)"
+check "jammed: output kept" $'        jump.i  #lab0                   ;jump.i  lab0\nlab0:' "$(cat j.asm)"
+
+# An error after output: the file holds exactly the lines emitted before it.
+printf 'program p(input, output);\nvar x: integer;\nbegin\n x := 1;\n x := y\nend.\n' > undeclared.pas
+"$minipas" undeclared.pas u.asm > out.txt 2> err.txt; status=$?
+check "undeclared: status" 1 $status
+check "undeclared: stderr" "Error:Undeclared variable y in line 5" "$(cat err.txt)"
+check "undeclared: partial output" $'        jump.i  #lab0                   ;jump.i  lab0\nlab0:\n        mov.i   #1,0                    ;mov.i   1,x' "$(cat u.asm)"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
