@@ -9,8 +9,14 @@ int tempsuffix = 0;
 int minaddr = 0;
 int lastminaddr = 0;
 
+int checked_cursor(long long v) {
+    if (v > 2147483647LL || v < -2147483647LL) throw error("Storage too large");
+    return static_cast<int>(v);
+}
+
 int newlabel() {
-    int index = symtab.add_id("lab" + std::to_string(labsuffix++), global, true);
+    // Always a new entry: a source name spelt like the label keeps its meaning.
+    int index = symtab.add_generated("lab" + std::to_string(labsuffix++), global);
     entry& e = symtab[index];
     e.isarray = false;
     e.reference = 0;
@@ -42,9 +48,9 @@ void calcoffset(int index) {
     int size = storage_size(e.isarray, e.low, e.high, e.vartype);
     if (e.islocal == 0) {
         e.offset = minaddr;
-        minaddr = wrap32(static_cast<long long>(minaddr) + size);
+        minaddr = checked_cursor(static_cast<long long>(minaddr) + size);
     } else {
-        minaddr = wrap32(static_cast<long long>(minaddr) - size);
+        minaddr = checked_cursor(static_cast<long long>(minaddr) - size);
         e.offset = minaddr;
     }
 }

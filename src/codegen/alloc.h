@@ -17,5 +17,9 @@ void calcoffset(int index);
 // Bytes of storage an entry with these fields takes, as a 32-bit int.
 int storage_size(bool isarray, int low, int high, variable_type vt);
 
+// The cursor moved to `v`; "Storage too large" when that leaves the range
+// whose negation is still an int (a frame size is the negated cursor).
+int checked_cursor(long long v);
+
 // 32-bit two's complement wrap of a wider result (sizes and offsets are ints).
 inline int wrap32(long long v) { return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v))); }

@@ -57,8 +57,9 @@ void numtext(std::string& text, int index) {
     if (e.vartype == vt_integer) {
         append_int(text, trunc_to_int(e.value));
     } else {
+        // As many digits as it takes to keep the literal's exact value.
         char buf[32];
-        text.append(buf, format_g6(e.value, buf));
+        text.append(buf, format_gexact(e.value, buf));
     }
 }
 
@@ -81,6 +82,7 @@ void addrfield(std::string& text, int index, varmode mode) {
         text += e.name;
         return;
     case ek_variable:
+        if (e.isarray && mode == vm_value) throw error("Array used as a value");
         if (mode == vm_value) {
             if (e.reference) text += '*';
         } else if (!e.reference) {

@@ -38,6 +38,8 @@ int push_params(int f) {
             int t = tempvar(p.vartype);
             gencode("mov", a, vm_value, t, vm_value);
             a = t;
+        } else if (!p.isarray && arg.isarray) {
+            throw error("Parameter mismatch");
         } else if (p.isarray) {
             if (!(arg.isarray && arg.low == p.low && arg.high == p.high && arg.vartype == p.vartype))
                 throw error("Parameter mismatch");
@@ -56,10 +58,23 @@ void buildinfunction(const char* mnemonic) {
         gencode(mnemonic, arguments[i], vm_value);
 }
 
+// A function named as a statement: called with a result temporary that
+// nobody reads, since the callee stores through the result address.
+static void discarded_function_call(int f, int n) {
+    int t = tempvar(symtab[f].vartype);
+    gencode("push", t, vm_address);
+    gencode("call", f, vm_address);
+    release(4 * (n + 1));
+}
+
 // 54: procedure_statement -> ID
 void procedure_call(const int* v, int&) {
     int p = v[1];
     if (!symtab[p].paramtypes.empty()) throw error("Parameters missing in procedure call");
+    if (symtab[p].kind == ek_function) {
+        discarded_function_call(p, 0);
+        return;
+    }
     gencode("call", p, vm_address);
 }
 
@@ -72,6 +87,8 @@ void procedure_call_with_arguments(const int* v, int&) {
     std::string_view name = symtab[p].name;
     if (name == "read" || name == "write") {
         buildinfunction(name == "read" ? "read" : "write");
+    } else if (symtab[p].kind == ek_function) {
+        discarded_function_call(p, push_params(p));
     } else {
         int n = push_params(p);
         gencode("call", p, vm_address);
@@ -104,6 +121,7 @@ void begin_function_arguments(const int*, int&) { push_argument_list(); }
 // 69: factor -> ID '(' begin_function_arguments expression_list ')'
 void function_call_with_arguments(const int* v, int& result) {
     int f = v[1];
+    if (symtab[f].kind == ek_procedure) throw error("Trying to get value of a function or a procedure");
     if (symtab[f].kind == ek_variable) {
         // Inside a function its name is the result slot; the function itself
         // lies below it, so a call with arguments recurses.

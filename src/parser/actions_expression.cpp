@@ -45,6 +45,7 @@ const char* const mulop_mnemonics[] = {"mul", "div", "div", "mod", "and"};
 void array_element(const int* v, int& result) {
     int a = v[1];
     int index = v[3];
+    if (!symtab[a].isarray) throw error("Variable is not an array");
     if (symtab[index].vartype == vt_real) {
         int c = tempvar(vt_integer);
         gencode("realtoint", index, vm_value, c, vm_value);
@@ -67,12 +68,22 @@ void array_element(const int* v, int& result) {
 void comparison(const int* v, int& result) {
     int code = v[2];
     if (code < 0 || code > 5) throw error("Bad relop");
+    int left = v[1];
+    int right = v[3];
+    // Operands of different types are compared as reals.
+    variable_type lt = symtab[left].vartype;
+    if (lt != symtab[right].vartype) {
+        int c = tempvar(vt_real);
+        int& integer_operand = lt == vt_integer ? left : right;
+        gencode("inttoreal", integer_operand, vm_value, c, vm_value);
+        integer_operand = c;
+    }
     int label_t = newlabel();
     int label_e = newlabel();
     int t = tempvar(vt_integer);
     int zero = symtab.add_integer(0, global);
     int one = symtab.add_integer(1, global);
-    truth_value(relop_mnemonics[code], v[1], v[3], t, label_t, label_e, zero, one);
+    truth_value(relop_mnemonics[code], left, right, t, label_t, label_e, zero, one);
     result = t;
 }
 

@@ -22,9 +22,9 @@ void assign_types() {
         int size = storage_size(declentry.isarray, declentry.low, declentry.high, declentry.vartype);
         if (e.islocal == 0) {
             e.offset = minaddr;
-            minaddr = wrap32(static_cast<long long>(minaddr) + size);
+            minaddr = checked_cursor(static_cast<long long>(minaddr) + size);
         } else if (e.reference == 0) {
-            minaddr = wrap32(static_cast<long long>(minaddr) - size);
+            minaddr = checked_cursor(static_cast<long long>(minaddr) - size);
             e.offset = minaddr;
         }
         // A parameter (a local reference) gets its slot from the subprogram head.
@@ -81,6 +81,10 @@ void array_type(const int* v, int&) {
     declentry.isarray = true;
     declentry.low = trunc_to_int(symtab[v[3]].value);
     declentry.high = trunc_to_int(symtab[v[5]].value);
+    if (declentry.high < declentry.low) throw error("Array upper bound below lower bound");
+    long long element = declentry.vartype == vt_integer ? 4 : 8;
+    if (element * (static_cast<long long>(declentry.high) - declentry.low + 1) > 2147483647LL)
+        throw error("Storage too large");
 }
 
 // 15: standard_type -> INTEGER

@@ -11,11 +11,24 @@ void assign_parameter_offsets() {
         entry& e = symtab[i];
         if (e.kind != ek_variable) continue;  // bound constants of array parameters
         e.offset = minaddr;
-        minaddr = wrap32(static_cast<long long>(minaddr) + 4);
+        minaddr = checked_cursor(static_cast<long long>(minaddr) + 4);
     }
 }
 
 namespace {
+
+// A head's name must not already be a subprogram (read and write included),
+// nor be spelt like a generated label, which would give two label lines of
+// one name.
+void check_subprogram_name(int index) {
+    const entry& e = symtab[index];
+    const std::string& n = e.name;
+    if (n.size() > 3 && n.compare(0, 3, "lab") == 0 &&
+        n.find_first_not_of("0123456789", 3) == std::string::npos)
+        throw error("Reserved subprogram name " + n);
+    if (e.kind == ek_procedure || e.kind == ek_function) throw error("Duplicate subprogram " + n);
+}
+
 void record_paramtypes(int subprogram) {
     for (int p : params) symtab[subprogram].paramtypes.push_back(type(symtab[p]));
 }
@@ -58,6 +71,7 @@ void finish_subprogram(const int* v, int&) {
 
 // 23: declare_function ->
 void declare_function(const int* v, int&) {
+    check_subprogram_name(v[0]);
     symtab[v[0]].kind = ek_function;
     global = false;
 }
@@ -67,7 +81,9 @@ void finish_function_head(const int* v, int&) {
     int f = v[-4];  // FUNCTION ID declare_function arguments ':' standard_type
     variable_type result_type = declentry.vartype;
     symtab[f].vartype = result_type;
+    int before = symtab.entrycount;
     int slot = symtab.add_id(symtab[f].name, false, true);
+    if (symtab.entrycount == before) throw error("Parameter has the function's name");
     entry& s = symtab[slot];
     s.isarray = false;
     s.vartype = result_type;
@@ -81,6 +97,7 @@ void function_head(const int* v, int& result) { result = v[2]; }
 
 // 26: declare_procedure ->
 void declare_procedure(const int* v, int&) {
+    check_subprogram_name(v[0]);
     symtab[v[0]].kind = ek_procedure;
     global = false;
 }

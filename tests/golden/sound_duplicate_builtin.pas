@@ -1,0 +1,7 @@
+{ read and write cannot be declared again }
+program p(input, output);
+function read: integer;
+begin
+end;
+begin
+end.

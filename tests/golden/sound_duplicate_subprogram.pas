@@ -1,0 +1,10 @@
+{ a subprogram declared a second time }
+program p(input, output);
+procedure q;
+begin
+end;
+procedure q;
+begin
+end;
+begin
+end.
