@@ -1,8 +1,8 @@
+#include <iterator>
 #include <memory>
 #include <new>
 
 #include "lexer/lexer.h"
-#include "parser/lalr.h"
 #include "parser/parser.h"
 #include "parser/tokens.h"
 #include "symtab/symtab.h"
@@ -14,6 +14,18 @@ void (*parser_reduce_hook)(int rule) = nullptr;
 void parsererror(const char* message) { throw error(message); }
 
 namespace {
+
+#include "parse_tables.inc"
+
+static_assert(table_nstates < 32768 && table_nterminals < 64, "tables fit their element types");
+
+// The terminal of a token code: end of input for codes not above 0, -1 for a
+// code no grammar symbol uses.
+inline int terminal_of(int code) {
+    if (code <= 0) return 0;
+    if (code >= static_cast<int>(std::size(table_code_to_terminal))) return -1;
+    return table_code_to_terminal[code];
+}
 
 // The two parallel stacks: fixed storage of 200 entries, moved to the heap
 // as they grow, never past 10000.
@@ -51,39 +63,38 @@ struct stacks {
 }  // namespace
 
 int parserparse() {
-    const parse_tables& t = language_tables();
     stacks st;
     st.push(0, 0);
     parserchar = no_token;
     int lookahead = -1;  // terminal of the pending token
     for (;;) {
         int state = st.states[st.depth - 1];
-        if (state == t.accept_state) return 0;
+        if (state == table_accept_state) return 0;
         int rule;
-        if (t.consistent[state]) {
-            rule = t.default_reduction[state];
+        if (table_consistent[state]) {
+            rule = table_default_reduction[state];
         } else {
             if (parserchar == no_token) {
                 int code = parserlex();
                 parserchar = code <= 0 ? 0 : code;
-                lookahead = t.terminal_of(parserchar);
+                lookahead = terminal_of(parserchar);
             }
-            int act = lookahead >= 0 ? t.action[static_cast<std::size_t>(state) * t.nterminals + lookahead] : 0;
+            int act = lookahead >= 0 ? table_action[state * table_nterminals + lookahead] : 0;
             if (act > 0) {
                 st.push(act - 1, parserlval);
                 parserchar = no_token;
                 continue;
             }
-            rule = act < 0 ? -act : t.default_reduction[state];
+            rule = act < 0 ? -act : table_default_reduction[state];
             if (rule == 0) parsererror("syntax error");
         }
-        int n = t.rule_length[rule];
+        int n = table_rule_length[rule];
         const int* v = st.values + (st.depth - 1 - n);
         int result = n > 0 ? v[1] : 0;
         if (parser_reduce_hook) parser_reduce_hook(rule);
         if (action_fn a = rule_actions[rule]) a(v, result);
         st.depth -= n;
         int from = st.states[st.depth - 1];
-        st.push(t.go[static_cast<std::size_t>(from) * t.nnonterminals + t.rule_lhs[rule]], result);
+        st.push(table_go[from * table_nnonterminals + table_rule_lhs[rule]], result);
     }
 }

@@ -2,6 +2,9 @@
 // whose answers are known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "parser/grammar.h"
 #include "parser/lalr.h"
 #include "parser/tokens.h"
@@ -82,4 +85,22 @@ TEST(lalr, merged_states_report_reduce_reduce_conflicts) {
                            "y -> 'c'"};
     parse_tables t = build_tables(rules, 7);
     EXPECT_FALSE(t.conflicts.empty());
+}
+
+namespace generated {
+#include "parse_tables.inc"
+}
+
+// The tables the compiler is built with are those the construction gives.
+TEST(lalr, built_in_tables_match_the_construction) {
+    const parse_tables& t = language_tables();
+    ASSERT_EQ(generated::table_nstates, t.nstates);
+    ASSERT_EQ(generated::table_nterminals, t.nterminals);
+    ASSERT_EQ(generated::table_nnonterminals, t.nnonterminals);
+    EXPECT_EQ(generated::table_accept_state, t.accept_state);
+    EXPECT_TRUE(std::equal(t.action.begin(), t.action.end(), std::begin(generated::table_action)));
+    EXPECT_TRUE(std::equal(t.go.begin(), t.go.end(), std::begin(generated::table_go)));
+    EXPECT_TRUE(std::equal(t.default_reduction.begin(), t.default_reduction.end(),
+                           std::begin(generated::table_default_reduction)));
+    EXPECT_TRUE(std::equal(t.consistent.begin(), t.consistent.end(), std::begin(generated::table_consistent)));
 }
