@@ -1,0 +1,91 @@
+// Generated programs compile; a program with one token deleted or inserted
+// ends in one of the three results a run can have.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "main/compile.h"
+#include "program_generator.h"
+
+namespace {
+
+constexpr int program_count = 10000;
+constexpr int exhaustive_count = 100;  // programs whose every deletion is tried
+
+const std::vector<std::string> vocabulary = {
+    "program", "var", "array", "of", "integer", "real", "function", "procedure", "begin", "end", "if",
+    "then", "else", "while", "do", "div", "mod", "and", "or", "not", "read", "write", ":=", "..", "<>",
+    "<=", ">=", "<", ">", "=", "+", "-", "*", "/", "(", ")", "[", "]", ";", ":", ",", ".", "{", "}",
+    "g0", "g1", "a3", "f0", "p1", "zz", "lab1", "7", "2.5", "1e400", "2147483648", "!", "\n"};
+
+int lines_of(const std::string& s) {
+    int n = 1;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+// One of: status 0 and no report; status 1 and one "Error:" line naming a
+// line of the source (or the one after it); status 2 and the scanner's message.
+void expect_specified_result(const compilation& c, const std::string& src) {
+    static const std::regex report("Error:.+ in line ([0-9]+)");
+    std::smatch m;
+    switch (c.status) {
+    case 0:
+        EXPECT_TRUE(c.report.empty()) << src;
+        break;
+    case 1:
+        ASSERT_TRUE(std::regex_match(c.report, m, report)) << c.report << "\n" << src;
+        EXPECT_GE(std::stoi(m[1]), 1);
+        EXPECT_LE(std::stoi(m[1]), lines_of(src)) << src;
+        break;
+    case 2:
+        EXPECT_EQ(c.report, "flex scanner jammed") << src;
+        break;
+    default:
+        FAIL() << "status " << c.status << "\n" << src;
+    }
+}
+
+}  // namespace
+
+TEST(property, generated_programs_compile_and_every_mutation_ends_in_a_specified_result) {
+    std::mt19937 rng(20261214);
+    long compiles = 0;
+    for (int i = 0; i < program_count; ++i) {
+        program_generator g(static_cast<unsigned>(i));
+        std::vector<std::string> tokens = g.generate();
+        std::string src = program_generator::join(tokens);
+        compilation c = compile_memory(src);
+        ++compiles;
+        ASSERT_EQ(c.status, 0) << c.report << "\n" << src;
+        ASSERT_NE(c.listing.find("; Symbol table dump for main program\n"), std::string::npos);
+        ASSERT_TRUE(c.assembly.size() >= 50 && c.assembly.compare(c.assembly.size() - 50, 50,
+                    "        exit                            ;exit    \n") == 0) << src;
+
+        std::vector<std::size_t> deletions;
+        if (i < exhaustive_count) {
+            for (std::size_t k = 0; k < tokens.size(); ++k) deletions.push_back(k);
+        } else {
+            for (int k = 0; k < 2; ++k) deletions.push_back(rng() % tokens.size());
+        }
+        for (std::size_t k : deletions) {
+            std::vector<std::string> t = tokens;
+            t.erase(t.begin() + static_cast<std::ptrdiff_t>(k));
+            std::string m = program_generator::join(t);
+            expect_specified_result(compile_memory(m), m);
+            ++compiles;
+        }
+        for (int k = 0; k < 2; ++k) {
+            std::vector<std::string> t = tokens;
+            t.insert(t.begin() + static_cast<std::ptrdiff_t>(rng() % (t.size() + 1)), vocabulary[rng() % vocabulary.size()]);
+            std::string m = program_generator::join(t);
+            expect_specified_result(compile_memory(m), m);
+            ++compiles;
+        }
+        if (HasFatalFailure()) return;
+    }
+    RecordProperty("compiles", std::to_string(compiles));
+    std::printf("%d generated programs, %ld compilations\n", program_count, compiles);
+}
