@@ -2,6 +2,7 @@
 // parser once, reports the first compile error, chooses the exit status.
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 
 #include "lexer/lexer.h"
 #include "main/streams.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     if (argc >= 2) {
         infile_i.open(argv[1]);
+        // A directory opens but cannot be read as a source.
+        std::error_code ec;
+        if (std::filesystem::is_directory(argv[1], ec)) infile_i.setstate(std::ios::failbit);
         infile.rdbuf(infile_i.rdbuf());
     }
     if (infile_i.fail()) {

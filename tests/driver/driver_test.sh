@@ -72,5 +72,17 @@ check "undeclared: status" 1 $status
 check "undeclared: stderr" "Error:Undeclared variable y in line 5" "$(cat err.txt)"
 check "undeclared: partial output" $'        jump.i  #lab0                   ;jump.i  lab0\nlab0:\n        mov.i   #1,0                    ;mov.i   1,x' "$(cat u.asm)"
 
+# A directory named as the source cannot be opened as one.
+mkdir -p adir; echo keep > output.asm
+"$minipas" adir > out.txt 2> err.txt; status=$?
+check "directory: status" 1 $status
+check "directory: stderr" "Error: cannot open input file " "$(cat err.txt)"
+check "directory: output.asm untouched" keep "$(cat output.asm)"
+
+# A source on a pipe that closes early: the end of input is a syntax error.
+printf 'program p(input, output);\nbegin\n' | "$minipas" > out.txt 2> err.txt; status=$?
+check "early close on stdin: status" 1 $status
+check "early close on stdin: stderr" "Error:syntax error in line 3" "$(cat err.txt)"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
