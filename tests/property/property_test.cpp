@@ -2,7 +2,6 @@
 // ends in one of the three results a run can have.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,17 +28,19 @@ int lines_of(const std::string& s) {
 // One of: status 0 and no report; status 1 and one "Error:" line naming a
 // line of the source (or the one after it); status 2 and the scanner's message.
 void expect_specified_result(const compilation& c, const std::string& src) {
-    static const std::regex report("Error:.+ in line ([0-9]+)");
-    std::smatch m;
     switch (c.status) {
     case 0:
         EXPECT_TRUE(c.report.empty()) << src;
         break;
-    case 1:
-        ASSERT_TRUE(std::regex_match(c.report, m, report)) << c.report << "\n" << src;
-        EXPECT_GE(std::stoi(m[1]), 1);
-        EXPECT_LE(std::stoi(m[1]), lines_of(src)) << src;
+    case 1: {
+        std::size_t at = c.report.rfind(" in line ");
+        ASSERT_TRUE(c.report.rfind("Error:", 0) == 0 && at != std::string::npos && at > 6) << c.report << "\n" << src;
+        std::string number = c.report.substr(at + 9);
+        ASSERT_TRUE(!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) << c.report;
+        EXPECT_GE(std::stoi(number), 1);
+        EXPECT_LE(std::stoi(number), lines_of(src)) << src;
         break;
+    }
     case 2:
         EXPECT_EQ(c.report, "flex scanner jammed") << src;
         break;

@@ -37,7 +37,7 @@ std::string shortest(double v) {
 }
 
 // The token just returned by parserlex, with its value, as text:
-//   BEGIN  ID(name)  NUM(int 7)  NUM(real 2.5)  RELOP[3]  '.'  #-61  EOF
+//   BEGIN  ID(name)  NUM(int:7)  NUM(real:2.5)  RELOP[3]  '.'  #-61  EOF
 // An ID must name a variable entry and a NUM a number entry of the right type.
 std::string describe(int code) {
     if (code == 0) return "EOF";
@@ -48,13 +48,14 @@ std::string describe(int code) {
     if (code == NUM) {
         const entry& e = symtab[static_cast<unsigned>(parserlval)];
         if (e.kind != ek_number || !e.name.empty()) return "NUM-not-a-number";
-        return std::string("NUM(") + (e.vartype == vt_integer ? "int " : "real ") + shortest(e.value) + ")";
+        return std::string("NUM(") + (e.vartype == vt_integer ? "int:" : "real:") + shortest(e.value) + ")";
     }
     if (code == RELOP || code == MULOP || code == SIGN)
         return std::string(token_names[code - PROGRAM]) + "[" + std::to_string(parserlval) + "]";
     if (code >= PROGRAM && code <= SIGN) return token_names[code - PROGRAM];
     if (code > 32 && code < 127) return {'\'', static_cast<char>(code), '\''};
-    return "#" + std::to_string(code);
+    std::string text = "#";
+    return text.append(std::to_string(code));
 }
 
 std::size_t word_count(const std::string& s) {
@@ -90,20 +91,20 @@ const token_case token_cases[] = {
     {"keywords in any case", "BEGIN  Begin  bEgIn", "BEGIN BEGIN BEGIN EOF"},
     {"keyword followed by letters or digits", "programs  program1", "ID(programs) ID(program1) EOF"},
     {"underscore identifiers", "_  _x  a_1", "ID(_) ID(_x) ID(a_1) EOF"},
-    {"digit never starts an identifier", "1a", "NUM(int 1) ID(a) EOF"},
-    {"range", "1..10", "NUM(int 1) DOTDOT NUM(int 10) EOF"},
+    {"digit never starts an identifier", "1a", "NUM(int:1) ID(a) EOF"},
+    {"range", "1..10", "NUM(int:1) DOTDOT NUM(int:10) EOF"},
     {"three full stops", "...", "DOTDOT '.' EOF"},
-    {"fraction without integer part", ".5", "'.' NUM(int 5) EOF"},
-    {"full stop without digit after it", "1.x", "NUM(int 1) '.' ID(x) EOF"},
-    {"three real literals", "1e5  1E+05  2.5e-3", "NUM(real 100000) NUM(real 100000) NUM(real 0.0025) EOF"},
-    {"exponent letter without digits", "1e", "NUM(int 1) ID(e) EOF"},
-    {"exponent sign without digits", "1e+x", "NUM(int 1) ID(e) SIGN[43] ID(x) EOF"},
-    {"second fraction", "2.5.1", "NUM(real 2.5) '.' NUM(int 1) EOF"},
+    {"fraction without integer part", ".5", "'.' NUM(int:5) EOF"},
+    {"full stop without digit after it", "1.x", "NUM(int:1) '.' ID(x) EOF"},
+    {"three real literals", "1e5  1E+05  2.5e-3", "NUM(real:100000) NUM(real:100000) NUM(real:0.0025) EOF"},
+    {"exponent letter without digits", "1e", "NUM(int:1) ID(e) EOF"},
+    {"exponent sign without digits", "1e+x", "NUM(int:1) ID(e) SIGN[43] ID(x) EOF"},
+    {"second fraction", "2.5.1", "NUM(real:2.5) '.' NUM(int:1) EOF"},
     {"not equal then equal", "<>=", "RELOP[1] RELOP[0] EOF"},
     {"equal then less", "=<", "RELOP[0] RELOP[4] EOF"},
     {"colon blank equal", ": =", "':' RELOP[0] EOF"},
-    {"assignment without blanks", "x:=1", "ID(x) ASSIGNOP NUM(int 1) EOF"},
-    {"minus before a number", "-5", "SIGN[45] NUM(int 5) EOF"},
+    {"assignment without blanks", "x:=1", "ID(x) ASSIGNOP NUM(int:1) EOF"},
+    {"minus before a number", "-5", "SIGN[45] NUM(int:5) EOF"},
     {"braces do not nest", "  { a { b } c }", "ID(c) '}' EOF"},
     // Operators and punctuation.
     {"every operator value", "= <> > >= < <= * / div mod and + -",
@@ -114,9 +115,9 @@ const token_case token_cases[] = {
     {"punctuation of the grammar", "( ) , . : ; [ ]", "'(' ')' ',' '.' ':' ';' '[' ']' EOF"},
     {"(* is two tokens", "(*x*)", "'(' MULOP[0] ID(x) MULOP[0] ')' EOF"},
     // Number forms and backing up.
-    {"more real forms", "3.25 1.5E3 7e-2 0.5e+1 00.50", "NUM(real 3.25) NUM(real 1500) NUM(real 0.07) NUM(real 5) NUM(real 0.5) EOF"},
-    {"fraction then incomplete exponent", "2.5e 2.5E-", "NUM(real 2.5) ID(e) NUM(real 2.5) ID(E) SIGN[45] EOF"},
-    {"exponent then more letters", "1e5x", "NUM(real 100000) ID(x) EOF"},
+    {"more real forms", "3.25 1.5E3 7e-2 0.5e+1 00.50", "NUM(real:3.25) NUM(real:1500) NUM(real:0.07) NUM(real:5) NUM(real:0.5) EOF"},
+    {"fraction then incomplete exponent", "2.5e 2.5E-", "NUM(real:2.5) ID(e) NUM(real:2.5) ID(E) SIGN[45] EOF"},
+    {"exponent then more letters", "1e5x", "NUM(real:100000) ID(x) EOF"},
     // Characters the language has no use for: signed 8-bit codes.
     {"unused printable characters", "! \" # $ % & ' ? @ \\ ^ ` | ~ }",
      "'!' '\"' '#' '$' '%' '&' ''' '?' '@' '\\' '^' '`' '|' '~' '}' EOF"},
@@ -133,11 +134,11 @@ const token_case token_cases[] = {
     {"empty source", "", "EOF EOF EOF"},
     {"end of input is repeated", "x", "ID(x) EOF EOF EOF"},
     // Tokens that straddle the end of one block of 8192 characters read.
-    {"backing up across a read boundary", big(8190, "1.x"), "NUM(int 1) '.' ID(x) EOF"},
-    {"exponent across a read boundary", big(8189, "1e+5"), "NUM(real 100000) EOF"},
-    {"incomplete exponent across a read boundary", big(8190, "1e+"), "NUM(int 1) ID(e) SIGN[43] EOF"},
+    {"backing up across a read boundary", big(8190, "1.x"), "NUM(int:1) '.' ID(x) EOF"},
+    {"exponent across a read boundary", big(8189, "1e+5"), "NUM(real:100000) EOF"},
+    {"incomplete exponent across a read boundary", big(8190, "1e+"), "NUM(int:1) ID(e) SIGN[43] EOF"},
     {"two-character operator across a read boundary", big(8191, "<=:=") , "RELOP[5] ASSIGNOP EOF"},
-    {"range across a read boundary", big(8191, "..5"), "DOTDOT NUM(int 5) EOF"},
+    {"range across a read boundary", big(8191, "..5"), "DOTDOT NUM(int:5) EOF"},
 };
 
 TEST_F(scanner_test, TokenRules) {
@@ -248,6 +249,7 @@ TEST_F(scanner_test, LineCounting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         compiler_reset();
+        addmode = true;
         feed(c.source);
         std::vector<int> seen;
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -274,6 +276,7 @@ void scan_jammed_source() {
     compiler_reset();
     static std::stringbuf source("x { comment\n}", std::ios::in);
     infile.rdbuf(&source);
+    addmode = true;
     scanner_fatal_throws = false;
     parserlex();
     parserlex();
@@ -288,11 +291,12 @@ TEST_F(scanner_test, TokensLongerThanTheInitialBuffer) {
     const std::string pattern = "abcdefghijklmnopqrstuvwxyz_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     while (name.size() < 100000) name += pattern[name.size() % pattern.size()];
     std::string digits = "1" + std::string(99999, '0');
-    std::string comment = "{" + std::string(99998, '{') + "}";
+    std::string comment(100000, '{');
+    comment.back() = '}';
     feed(name + "\n" + digits + " " + comment + "\nz");
     ASSERT_EQ(parserlex(), ID);
     EXPECT_EQ(symtab[static_cast<unsigned>(parserlval)].name, name);
-    EXPECT_EQ(scan_tokens(3), "NUM(int -1) ID(z) EOF");
+    EXPECT_EQ(scan_tokens(3), "NUM(int:-1) ID(z) EOF");
     EXPECT_EQ(lineno, 3);
     EXPECT_EQ(symtab.entrycount, 3);
 }
@@ -303,7 +307,7 @@ TEST_F(scanner_test, ReadsTheSourceLazilyInBlocks) {
     feed(source);
     ASSERT_EQ(parserlex(), ID);
     const std::streamsize total = static_cast<std::streamsize>(source.size());
-    EXPECT_GT(unread(), total - 8192 - 1) << "more than one block read for the first token";
+    EXPECT_GE(unread(), total - 8192) << "more than one block read for the first token";
     int ids = 1;
     while (parserlex() == ID) ++ids;
     EXPECT_EQ(ids, 20000);
@@ -313,16 +317,15 @@ TEST_F(scanner_test, ReadsTheSourceLazilyInBlocks) {
 TEST_F(scanner_test, IdentifiersAndNumbersEnterTheRegionTheFlagsSelect) {
     // Declared globally.
     feed("g 1 2.5");
-    EXPECT_EQ(scan_tokens(4), "ID(g) NUM(int 1) NUM(real 2.5) EOF");
+    EXPECT_EQ(scan_tokens(4), "ID(g) NUM(int:1) NUM(real:2.5) EOF");
     EXPECT_EQ(symtab.globalcount, 3);
     parserlex_destroy();
 
     // Declared locally: a local g hides the global one; literals are local too.
     global = false;
     feed("g g 1 1");
-    int first = 0;
     ASSERT_EQ(parserlex(), ID);
-    first = parserlval;
+    const int first = parserlval;
     EXPECT_EQ(first, 3);
     ASSERT_EQ(parserlex(), ID);
     EXPECT_EQ(parserlval, first);  // declared again: the same entry
@@ -431,7 +434,7 @@ TEST_F(scanner_test, NumbersDoNotDependOnTheLocale) {
     std::locale::global(saved_global);
     std::setlocale(LC_ALL, "C");
 
-    EXPECT_EQ(scanned, "NUM(real 2.5) NUM(int 1000000) NUM(real 5) EOF");
+    EXPECT_EQ(scanned, "NUM(real:2.5) NUM(int:1000000) NUM(real:5) EOF");
     EXPECT_EQ(line, "        mov.r   #2.5,#1000000,1234567   ;mov.r   2.5,1000000,x\n");
     EXPECT_EQ(listing,
               "; Symbol table dump for t\n"
