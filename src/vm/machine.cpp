@@ -149,7 +149,8 @@ void Machine::loop() {
     // overflow, above the top of memory can only come from a broken program.
     auto move_sp = [&](std::int64_t to) {
         if (to < stack_bottom) fault("stack overflow");
-        if (to > static_cast<std::int64_t>(memsize)) fault("stack pointer " + std::to_string(to) + " above the top of memory");
+        if (to > static_cast<std::int64_t>(memsize))
+            fault("stack pointer " + std::to_string(to) + " above the top of memory");
         sp = static_cast<std::int32_t>(to);
     };
     auto branch = [&](bool taken) {
@@ -160,7 +161,7 @@ void Machine::loop() {
         // A prompt written just before must be visible while the read waits.
         out_.flush();
         std::string token;
-        if (!(in_ >> token)) fault("end of input at read");
+        if (!(in_ >> token)) fault("read past the end of input");
         return token;
     };
 

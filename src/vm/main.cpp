@@ -3,6 +3,7 @@
 // 3 for a file that does not load or a run that ends in an error.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     auto start = std::chrono::steady_clock::now();
+    std::clock_t cpu_start = std::clock();
     vm::Machine machine(prog, opt.config, std::cin, std::cout, opt.trace ? &std::cerr : nullptr);
     try {
         machine.run();
@@ -57,11 +59,16 @@ int main(int argc, char** argv) {
         status = report(e.message, e.line);
     }
     if (opt.stats) {
-        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        char rate[64];
-        std::snprintf(rate, sizeof rate, "%.3f s, %.1f million instructions/s", secs,
-                      secs > 0 ? static_cast<double>(machine.steps()) / secs / 1e6 : 0.0);
-        std::cerr << "minipas-vm: " << machine.steps() << " instructions executed in " << rate << '\n';
+        // CPU time as well as wall time: on a busy machine only the former
+        // says how fast the interpreter is.
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+        auto rate = [&](double secs) { return secs > 0 ? static_cast<double>(machine.steps()) / secs / 1e6 : 0.0; };
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%.3f s (%.3f s CPU), %.1f million instructions/s (%.1f per CPU second)", wall, cpu,
+                      rate(wall), rate(cpu));
+        std::cerr << "minipas-vm: " << machine.steps() << " instructions executed in " << text << '\n';
     }
     return status;
 }

@@ -22,10 +22,12 @@ vm::Config small() {
     vm::Config c;
     c.memory = 1 << 16;
     c.stack = 1 << 12;
+    c.max_steps = 1000000;  // a broken case fails instead of hanging
     return c;
 }
 
-Outcome run(const std::string& text, const std::string& input = "", vm::Config cfg = small(), bool trace = false) {
+Outcome run(const std::string& text, const std::string& input = "", vm::Config cfg = small(),
+            bool trace = false) {
     Outcome r;
     vm::Program prog;
     try {
@@ -190,15 +192,15 @@ TEST(Input, BadNumbersAndEndOfInput) {
     EXPECT_EQ(run("read.i 0\nexit\n", "2147483648").error, "invalid integer 2147483648 in input");
     EXPECT_EQ(run("read.i 0\nexit\n", "-2147483648").error, "");
     EXPECT_EQ(run("read.r 0\nexit\n", "1.5.2").error, "invalid real number 1.5.2 in input");
-    EXPECT_EQ(run("read.r 0\nexit\n", "   \n").error, "end of input at read");
+    EXPECT_EQ(run("read.r 0\nexit\n", "   \n").error, "read past the end of input");
     Outcome r = run("read.i 0\nwrite.i 0\nread.i 0\nexit\n", "5");
     EXPECT_EQ(r.out, "5\n");
-    EXPECT_EQ(r.error, "end of input at read");
+    EXPECT_EQ(r.error, "read past the end of input");
     EXPECT_EQ(r.line, 3);
 }
 
 TEST(Memory, BoundsAreExact) {
-    vm::Config c;
+    vm::Config c = small();
     c.memory = 1024;
     c.stack = 256;
     EXPECT_EQ(run("mov.i #1,1020\nexit\n", "", c).error, "");
@@ -220,7 +222,7 @@ TEST(Memory, LittleEndianAndIndirect) {
 }
 
 TEST(Memory, AddressImmediateIsBpPlusOffset) {
-    vm::Config c;
+    vm::Config c = small();
     c.memory = 1024;
     c.stack = 256;
     Outcome r = run("mov.i #BP-20,0\nwrite.i 0\nadd.i #BP+4,#0,0\nwrite.i 0\nexit\n", "", c);
@@ -228,7 +230,7 @@ TEST(Memory, AddressImmediateIsBpPlusOffset) {
 }
 
 TEST(Stack, PushEnterLeaveReturn) {
-    vm::Config c;
+    vm::Config c = small();
     c.memory = 1024;
     c.stack = 256;
     // p: stores 9 through its one parameter, then returns.
@@ -252,7 +254,7 @@ TEST(Stack, PushEnterLeaveReturn) {
 }
 
 TEST(Stack, OverflowBelowTheStack) {
-    vm::Config c;
+    vm::Config c = small();
     c.memory = 1024;
     c.stack = 8;
     EXPECT_EQ(run("push.i #1\npush.i #2\nexit\n", "", c).error, "");
@@ -350,7 +352,7 @@ TEST(Load, RealInstructionsReadIntegerLookingImmediatesAsReals) {
 }
 
 TEST(Trace, ShowsLineTextAndWrittenValues) {
-    vm::Config c;
+    vm::Config c = small();
     c.memory = 1024;
     c.stack = 256;
     Outcome r = run("jump.i #lab0   ;jump.i lab0\n"
@@ -363,7 +365,7 @@ TEST(Trace, ShowsLineTextAndWrittenValues) {
                 "push.i #16\n"
                 "call.i #p\n"
                 "incsp.i #4\n"
-                "je.i 16,#0,#lab0\n"
+                "jne.r 16,#2.5,#lab0\n"
                 "write.r 16\n"
                 "exit\n",
                 "", c, true);
@@ -378,7 +380,7 @@ TEST(Trace, ShowsLineTextAndWrittenValues) {
               "line 5: leave  | SP=1016  BP=1024\n"
               "line 6: return  | SP=1020\n"
               "line 10: incsp.i #4  | SP=1024\n"
-              "line 11: je.i 16,#0,#lab0  | not taken\n"
+              "line 11: jne.r 16,#2.5,#lab0  | not taken\n"
               "line 12: write.r 16  | output 2.5\n"
               "line 13: exit\n");
 }

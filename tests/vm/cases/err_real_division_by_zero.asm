@@ -1,0 +1,10 @@
+        jump.i  #lab0                   ;jump.i  lab0
+lab0:
+        read.r  0                       ;read.r  x
+        div.r   #1,0,8                  ;div.r   1,x,$t0
+        write.r 8                       ;write.r $t0
+        exit                            ;exit    
+; stdin: 0.0
+; stderr: Runtime error: division by zero at line 4
+; status: 3
+
