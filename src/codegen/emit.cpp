@@ -33,16 +33,13 @@ void location(std::string& text, const entry& e) {
     else append_int(text, e.offset);
 }
 
-void emit(const std::string& l) {
-    if (generatemem) {
-        storage += l;
-        storage += '\n';
-    } else {
-        // Buffered by the stream; the file is complete once the stream is
-        // flushed at exit, whatever ends the run.
-        compiler_output_stream->write(l.data(), static_cast<std::streamsize>(l.size()));
-        compiler_output_stream->put('\n');
-    }
+// Ends the line and sends it on: to the body buffer, or to the output stream,
+// which buffers it; the file is complete once the stream is flushed at exit,
+// whatever ends the run.
+void emit(std::string& l) {
+    l += '\n';
+    if (generatemem) storage += l;
+    else compiler_output_stream->write(l.data(), static_cast<std::streamsize>(l.size()));
 }
 
 }  // namespace

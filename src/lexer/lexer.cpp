@@ -93,7 +93,7 @@ inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool is_idchar(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
-struct keyword { const char* text; int code; int value; };
+struct keyword { std::string_view text; int code; int value; };
 // Keywords and word operators; value is parserlval for MULOP.
 constexpr keyword keywords[] = {
     {"program", PROGRAM, 0}, {"var", VAR, 0}, {"array", ARRAY, 0}, {"of", OF, 0},
@@ -111,9 +111,9 @@ const keyword* find_keyword(const char* text, int n) {
         char c = text[i];
         low[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
+    std::string_view word(low, static_cast<std::size_t>(n));
     for (const keyword& k : keywords)
-        if (std::strlen(k.text) == static_cast<std::size_t>(n) && std::memcmp(k.text, low, static_cast<std::size_t>(n)) == 0)
-            return &k;
+        if (k.text == word) return &k;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "main/streams.h"
 #include "symtab/numfmt.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-void put(std::string& out, const char* s) { out.append(s); }
+void put(std::string& out, std::string_view s) { out.append(s); }
 
 template <class Int>
 void put_int(std::string& out, Int v) {
@@ -19,7 +20,10 @@ void put_int(std::string& out, Int v) {
     out.append(buf, r.ptr);
 }
 
-const char* type_word(variable_type vt) { return vt == vt_real ? "real" : "integer"; }
+std::string_view type_word(variable_type vt) {
+    using namespace std::string_view_literals;
+    return vt == vt_real ? "real"sv : "integer"sv;
+}
 
 }  // namespace
 
