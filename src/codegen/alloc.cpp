@@ -3,6 +3,7 @@
 #include <string>
 
 #include "parser/shared.h"
+#include "symtab/messages.h"
 
 int labsuffix = 0;
 int tempsuffix = 0;
@@ -10,7 +11,7 @@ int minaddr = 0;
 int lastminaddr = 0;
 
 int checked_cursor(long long v) {
-    if (v > 2147483647LL || v < -2147483647LL) throw error("Storage too large");
+    if (v > 2147483647LL || v < -2147483647LL) throw error(msg::storage_too_large);
     return static_cast<int>(v);
 }
 

@@ -6,6 +6,7 @@
 #include "main/streams.h"
 #include "symtab/numfmt.h"
 #include "symtab/symtab.h"
+#include "symtab/messages.h"
 
 bool generatemem = false;
 std::string storage;
@@ -68,18 +69,18 @@ void addrfield(std::string& text, int index, varmode mode) {
         text += e.name;
         return;
     case ek_number:
-        if (mode == vm_address) throw error("Address of constant taken during code generation");
+        if (mode == vm_address) throw error(msg::address_of_constant);
         text += '#';
         numtext(text, index);
         return;
     case ek_procedure:
     case ek_function:
-        if (mode == vm_value) throw error("Trying to get value of a function or a procedure");
+        if (mode == vm_value) throw error(msg::value_of_subprogram);
         text += '#';
         text += e.name;
         return;
     case ek_variable:
-        if (e.isarray && mode == vm_value) throw error("Array used as a value");
+        if (e.isarray && mode == vm_value) throw error(msg::array_as_value);
         if (mode == vm_value) {
             if (e.reference) text += '*';
         } else if (!e.reference) {

@@ -5,6 +5,7 @@
 #include "codegen/emit.h"
 #include "parser/actions.h"
 #include "parser/shared.h"
+#include "symtab/messages.h"
 
 std::vector<int> arguments;
 std::vector<std::size_t> argument_lists;
@@ -27,7 +28,7 @@ int push_params(int f) {
     std::size_t first = argument_lists.back();
     int n = static_cast<int>(arguments.size() - first);
     if (symtab[f].paramtypes.size() != static_cast<std::size_t>(n))
-        throw error("Procedure called with wrong number of arguments");
+        throw error(msg::wrong_argument_count);
     for (int i = 0; i < n; ++i) {
         type p = symtab[f].paramtypes[i];
         int a = arguments[first + i];
@@ -39,10 +40,10 @@ int push_params(int f) {
             gencode("mov", a, vm_value, t, vm_value);
             a = t;
         } else if (!p.isarray && arg.isarray) {
-            throw error("Parameter mismatch");
+            throw error(msg::parameter_mismatch);
         } else if (p.isarray) {
             if (!(arg.isarray && arg.low == p.low && arg.high == p.high && arg.vartype == p.vartype))
-                throw error("Parameter mismatch");
+                throw error(msg::parameter_mismatch);
         } else if (arg.vartype != p.vartype) {
             int t = tempvar(p.vartype);
             gencode(p.vartype == vt_integer ? "realtoint" : "inttoreal", a, vm_value, t, vm_value);
@@ -70,7 +71,7 @@ static void discarded_function_call(int f, int n) {
 // 54: procedure_statement -> ID
 void procedure_call(const int* v, int&) {
     int p = v[1];
-    if (!symtab[p].paramtypes.empty()) throw error("Parameters missing in procedure call");
+    if (!symtab[p].paramtypes.empty()) throw error(msg::procedure_parameters_missing);
     if (symtab[p].kind == ek_function) {
         discarded_function_call(p, 0);
         return;
@@ -107,7 +108,7 @@ void next_argument(const int* v, int&) { arguments.push_back(v[3]); }
 void variable_factor(const int* v, int& result) {
     int f = v[1];
     if (symtab[f].kind != ek_function) return;
-    if (!symtab[f].paramtypes.empty()) throw error("Parameters missing in function call");
+    if (!symtab[f].paramtypes.empty()) throw error(msg::function_parameters_missing);
     int t = tempvar(symtab[f].vartype);
     gencode("push", t, vm_address);
     gencode("call", f, vm_address);
@@ -121,12 +122,12 @@ void begin_function_arguments(const int*, int&) { push_argument_list(); }
 // 69: factor -> ID '(' begin_function_arguments expression_list ')'
 void function_call_with_arguments(const int* v, int& result) {
     int f = v[1];
-    if (symtab[f].kind == ek_procedure) throw error("Trying to get value of a function or a procedure");
+    if (symtab[f].kind == ek_procedure) throw error(msg::value_of_subprogram);
     if (symtab[f].kind == ek_variable) {
         // Inside a function its name is the result slot; the function itself
         // lies below it, so a call with arguments recurses.
         f = symtab.find_function_below(f);
-        if (f < 0) throw error("Attempt to call variable as a function");
+        if (f < 0) throw error(msg::variable_called);
     }
     int n = push_params(f);
     int t = tempvar(symtab[f].vartype);

@@ -4,6 +4,7 @@
 #include "codegen/emit.h"
 #include "parser/actions.h"
 #include "parser/shared.h"
+#include "symtab/messages.h"
 
 int twoargop(const char* op, int left, int right) {
     variable_type lt = symtab[left].vartype;
@@ -45,7 +46,7 @@ const char* const mulop_mnemonics[] = {"mul", "div", "div", "mod", "and"};
 void array_element(const int* v, int& result) {
     int a = v[1];
     int index = v[3];
-    if (!symtab[a].isarray) throw error("Variable is not an array");
+    if (!symtab[a].isarray) throw error(msg::not_an_array);
     if (symtab[index].vartype == vt_real) {
         int c = tempvar(vt_integer);
         gencode("realtoint", index, vm_value, c, vm_value);
@@ -67,7 +68,7 @@ void array_element(const int* v, int& result) {
 // 60: expression -> simple_expression RELOP simple_expression
 void comparison(const int* v, int& result) {
     int code = v[2];
-    if (code < 0 || code > 5) throw error("Bad relop");
+    if (code < 0 || code > 5) throw error(msg::bad_relop);
     int left = v[1];
     int right = v[3];
     // Operands of different types are compared as reals.

@@ -4,6 +4,7 @@
 #include "parser/actions.h"
 #include "parser/shared.h"
 #include "symtab/numfmt.h"
+#include "symtab/messages.h"
 
 bool global = true;
 bool addmode = false;
@@ -81,10 +82,10 @@ void array_type(const int* v, int&) {
     declentry.isarray = true;
     declentry.low = trunc_to_int(symtab[v[3]].value);
     declentry.high = trunc_to_int(symtab[v[5]].value);
-    if (declentry.high < declentry.low) throw error("Array upper bound below lower bound");
+    if (declentry.high < declentry.low) throw error(msg::reversed_bounds);
     long long element = declentry.vartype == vt_integer ? 4 : 8;
     if (element * (static_cast<long long>(declentry.high) - declentry.low + 1) > 2147483647LL)
-        throw error("Storage too large");
+        throw error(msg::storage_too_large);
 }
 
 // 15: standard_type -> INTEGER

@@ -3,6 +3,7 @@
 #include "codegen/emit.h"
 #include "parser/actions.h"
 #include "parser/shared.h"
+#include "symtab/messages.h"
 
 std::vector<int> params;
 
@@ -25,8 +26,8 @@ void check_subprogram_name(int index) {
     const std::string& n = e.name;
     if (n.size() > 3 && n.compare(0, 3, "lab") == 0 &&
         n.find_first_not_of("0123456789", 3) == std::string::npos)
-        throw error("Reserved subprogram name " + n);
-    if (e.kind == ek_procedure || e.kind == ek_function) throw error("Duplicate subprogram " + n);
+        throw error(msg::reserved_subprogram + n);
+    if (e.kind == ek_procedure || e.kind == ek_function) throw error(msg::duplicate_subprogram + n);
 }
 
 void record_paramtypes(int subprogram) {
@@ -83,7 +84,7 @@ void finish_function_head(const int* v, int&) {
     symtab[f].vartype = result_type;
     int before = symtab.entrycount;
     int slot = symtab.add_id(symtab[f].name, false, true);
-    if (symtab.entrycount == before) throw error("Parameter has the function's name");
+    if (symtab.entrycount == before) throw error(msg::parameter_function_name);
     entry& s = symtab[slot];
     s.isarray = false;
     s.vartype = result_type;

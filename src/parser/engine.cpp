@@ -16,6 +16,7 @@ void parsererror(const char* message) { throw error(message); }
 namespace {
 
 #include "parse_tables.inc"
+#include "symtab/messages.h"
 
 static_assert(table_nstates < 32768 && table_nterminals < 64, "tables fit their element types");
 
@@ -45,11 +46,11 @@ struct stacks {
     }
 
     void grow() {
-        if (capacity >= parse_stack_limit) parsererror("memory exhausted");
+        if (capacity >= parse_stack_limit) parsererror(msg::memory_exhausted);
         int bigger = capacity * 2 < parse_stack_limit ? capacity * 2 : parse_stack_limit;
         std::unique_ptr<int[]> s(new (std::nothrow) int[bigger]);
         std::unique_ptr<int[]> v(new (std::nothrow) int[bigger]);
-        if (!s || !v) parsererror("memory exhausted");
+        if (!s || !v) parsererror(msg::memory_exhausted);
         std::copy(states, states + depth, s.get());
         std::copy(values, values + depth, v.get());
         heap_states = std::move(s);
@@ -86,7 +87,7 @@ int parserparse() {
                 continue;
             }
             rule = act < 0 ? -act : table_default_reduction[state];
-            if (rule == 0) parsererror("syntax error");
+            if (rule == 0) parsererror(msg::syntax_error);
         }
         int n = table_rule_length[rule];
         const int* v = st.values + (st.depth - 1 - n);

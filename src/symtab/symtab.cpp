@@ -1,4 +1,5 @@
 #include "symtab/symtab.h"
+#include "symtab/messages.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +15,7 @@ void symtab_check_failed(const char* condition) {
 
 namespace {
 constexpr int not_indexed = -2;
-const char* const internal_global_insertion =
-    "Internal error - local stack not empty during global variable insertion";
+const char* const internal_global_insertion = msg::global_insertion;
 }  // namespace
 
 symtable::symtable() { clear(); }
@@ -42,7 +42,7 @@ int symtable::add_id(std::string_view name, bool global, bool addmode) {
             entry_kind k = (*this)[i].kind;
             if (k != ek_number && k != ek_label) return i;
         }
-        throw error("Undeclared variable " + std::string(name));
+        throw error(msg::undeclared_variable + std::string(name));
     }
     if (global && entrycount != globalcount) throw error(internal_global_insertion);
     // The current scope holds at most one visible entry of a name; the scan
