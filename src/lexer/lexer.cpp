@@ -128,6 +128,22 @@ void take_text() {
 }
 void restore() { buf[pos] = saved; }
 
+// Runs the symbol table entry of the matched text, which sees it as
+// parsertext, and puts the byte after the match back whatever happens.
+template <class Enter>
+int enter_match(Enter enter) {
+    take_text();
+    int idx;
+    try {
+        idx = enter(std::string_view(parsertext, static_cast<std::size_t>(parserleng)));
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return idx;
+}
+
 int integer_literal(std::string_view digits) {
     // Saturate at 2^63-1, then keep the low 32 bits.
     std::uint64_t v = 0;
@@ -203,16 +219,7 @@ int parserlex() {
                 if (k->code == MULOP) parserlval = k->value;
                 return k->code;
             }
-            take_text();
-            std::string_view name(parsertext, static_cast<std::size_t>(parserleng));
-            int idx;
-            try {
-                idx = symtab.add_id(name, global, addmode);
-            } catch (...) {
-                restore();
-                throw;
-            }
-            restore();
+            int idx = enter_match([](std::string_view name) { return symtab.add_id(name, global, addmode); });
             parserlval = idx;
             return ID;
         }
@@ -234,17 +241,10 @@ int parserlex() {
                     while (is_digit(peek(0))) ++pos;
                 }
             }
-            take_text();
-            std::string_view text(parsertext, static_cast<std::size_t>(parserleng));
-            int idx;
-            try {
-                idx = real ? symtab.add_real(real_literal(parsertext), global)
-                           : symtab.add_integer(integer_literal(text), global);
-            } catch (...) {
-                restore();
-                throw;
-            }
-            restore();
+            int idx = enter_match([real](std::string_view text) {
+                return real ? symtab.add_real(real_literal(text.data()), global)
+                            : symtab.add_integer(integer_literal(text), global);
+            });
             parserlval = idx;
             return NUM;
         }

@@ -63,23 +63,19 @@ int symtable::add_id(std::string_view name, bool global, bool addmode) {
     return idx;
 }
 
-int symtable::add_integer(int value, bool global) {
+// Appends a number entry: there is no search, every constant is new.
+int symtable::add_number(double value, variable_type vt, bool global) {
     if (global && entrycount != globalcount) throw error(internal_global_insertion);
     entry& e = append(global);
     e.kind = ek_number;
     e.value = value;
-    e.vartype = vt_integer;
+    e.vartype = vt;
     return entrycount - 1;
 }
 
-int symtable::add_real(double value, bool global) {
-    if (global && entrycount != globalcount) throw error(internal_global_insertion);
-    entry& e = append(global);
-    e.kind = ek_number;
-    e.value = value;
-    e.vartype = vt_real;
-    return entrycount - 1;
-}
+int symtable::add_integer(int value, bool global) { return add_number(value, vt_integer, global); }
+
+int symtable::add_real(double value, bool global) { return add_number(value, vt_real, global); }
 
 int symtable::add_generated(std::string name, bool global) {
     if (global && entrycount != globalcount) throw error(internal_global_insertion);

@@ -93,6 +93,7 @@ private:
     std::vector<std::unique_ptr<entry[]>> blocks;
 
     entry& append(bool global);
+    int add_number(double value, variable_type vt, bool global);
     void drop_to(int count);
 
     // Look-up index: open-addressed hash from name to the newest indexed entry

@@ -31,6 +31,16 @@ std::vector<const program_generator::var*> program_generator::array_vars() const
     return v;
 }
 
+bool program_generator::arrays_in_scope(const sub& s) const {
+    for (const var& p : s.params) {
+        if (p.array < 0) continue;
+        bool found = false;
+        for (const var* a : array_vars()) found = found || a->array == p.array;
+        if (!found) return false;
+    }
+    return true;
+}
+
 void program_generator::type_spec(var& v) {
     v.real = chance(50);
     if (chance(30)) {
@@ -199,16 +209,8 @@ void program_generator::statement(int depth) {
     } else if (c < 40) {
         // Calls of earlier subprograms, recursion, functions as statements.
         std::vector<const sub*> callable;
-        for (const sub& s : subs) {
-            bool arrays_fit = true;
-            for (const var& p : s.params) {
-                if (p.array < 0) continue;
-                bool found = false;
-                for (const var* a : array_vars()) found = found || a->array == p.array;
-                arrays_fit = arrays_fit && found;
-            }
-            if (arrays_fit && !(current && s.function && &s == current)) callable.push_back(&s);
-        }
+        for (const sub& s : subs)
+            if (arrays_in_scope(s) && !(current && s.function && &s == current)) callable.push_back(&s);
         if (callable.empty()) {
             tok("write");
             tok("(");
@@ -305,16 +307,8 @@ void program_generator::factor(int depth) {
     } else if (c < 70) {
         std::vector<const sub*> fns;
         for (const sub& f : subs) {
-            if (!f.function) continue;
-            bool arrays_fit = true;
-            for (const var& p : f.params) {
-                if (p.array < 0) continue;
-                bool found = false;
-                for (const var* v : array_vars()) found = found || v->array == p.array;
-                arrays_fit = arrays_fit && found;
-            }
             // Inside f, f alone is the result slot; with arguments it recurses.
-            if (arrays_fit && (&f != current || !f.params.empty())) fns.push_back(&f);
+            if (f.function && arrays_in_scope(f) && (&f != current || !f.params.empty())) fns.push_back(&f);
         }
         if (fns.empty()) {
             number();

@@ -39,6 +39,8 @@ private:
 
     std::vector<const var*> scalars() const;
     std::vector<const var*> array_vars() const;
+    // Whether every array parameter of s has an array of its type in scope.
+    bool arrays_in_scope(const sub& s) const;
     void declarations(std::vector<var>& into, bool local);
     void type_spec(var& v);
     void subprogram();
