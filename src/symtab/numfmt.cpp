@@ -5,12 +5,27 @@
 #include <cstdlib>
 #include <limits>
 
+namespace {
+
+// A whole number of at most six digits reads the same in every notation used
+// here: written as an integer, it skips the general floating-point path.
+bool small_whole(double v) { return v > -1e6 && v < 1e6 && v == static_cast<double>(static_cast<int>(v)) && !(v == 0 && std::signbit(v)); }
+
+std::size_t whole(double v, char* buf) {
+    auto r = std::to_chars(buf, buf + 32, static_cast<int>(v));
+    return static_cast<std::size_t>(r.ptr - buf);
+}
+
+}  // namespace
+
 std::size_t format_g6(double v, char* buf) {
+    if (small_whole(v)) return whole(v, buf);
     auto r = std::to_chars(buf, buf + 32, v, std::chars_format::general, 6);
     return static_cast<std::size_t>(r.ptr - buf);
 }
 
 std::size_t format_gexact(double v, char* buf) {
+    if (small_whole(v)) return whole(v, buf);
     for (int digits = 6; digits < 17; ++digits) {
         auto r = std::to_chars(buf, buf + 32, v, std::chars_format::general, digits);
         std::size_t n = static_cast<std::size_t>(r.ptr - buf);
