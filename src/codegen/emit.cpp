@@ -1,46 +1,121 @@
 #include "codegen/emit.h"
 
 #include <charconv>
+#include <cstring>
 #include <ostream>
 
 #include "main/streams.h"
+#include "symtab/messages.h"
 #include "symtab/numfmt.h"
 #include "symtab/symtab.h"
-#include "symtab/messages.h"
 
 bool generatemem = false;
 std::string storage;
 
 namespace {
 
-// Reused for every line, so building a line allocates nothing once warm.
-std::string line;
+// Text is built by pointer into a buffer made large enough beforehand: a
+// piece is at most its name, or 32 characters of number or address.
+constexpr std::size_t piece_room = 40;
 
-void append_int(std::string& text, int v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    text.append(buf, r.ptr);
+struct writer {
+    char* p;
+    void put(char c) { *p++ = c; }
+    void put(std::string_view s) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    }
+    void put_int(int v) { p = std::to_chars(p, p + 12, v).ptr; }
+    // Spaces up to column n of the text that starts at `start`, or one space.
+    void pad(const char* start, std::size_t n) {
+        std::size_t len = static_cast<std::size_t>(p - start);
+        if (len < n) {
+            std::memset(p, ' ', n - len);
+            p += n - len;
+        } else {
+            *p++ = ' ';
+        }
+    }
+};
+
+void put_number(writer& w, const entry& e) {
+    if (e.vartype == vt_integer) {
+        w.put_int(trunc_to_int(e.value));
+    } else {
+        // As many digits as it takes to keep the literal's exact value.
+        w.p += format_gexact(e.value, w.p);
+    }
 }
 
 // A local's address: "BP", a "+" unless the offset is negative, the offset.
-void bp_address(std::string& text, int offset) {
-    text += "BP";
-    if (offset >= 0) text += '+';
-    append_int(text, offset);
+void put_location(writer& w, const entry& e) {
+    if (e.islocal) {
+        w.put("BP");
+        if (e.offset >= 0) w.put('+');
+    }
+    w.put_int(e.offset);
 }
 
-void location(std::string& text, const entry& e) {
-    if (e.islocal) bp_address(text, e.offset);
-    else append_int(text, e.offset);
+void put_addrfield(writer& w, int index, varmode mode) {
+    const entry& e = symtab[index];
+    switch (e.kind) {
+    case ek_label:
+        w.put('#');
+        w.put(e.name);
+        return;
+    case ek_number:
+        if (mode == vm_address) throw error(msg::address_of_constant);
+        w.put('#');
+        put_number(w, e);
+        return;
+    case ek_procedure:
+    case ek_function:
+        if (mode == vm_value) throw error(msg::value_of_subprogram);
+        w.put('#');
+        w.put(e.name);
+        return;
+    case ek_variable:
+        if (e.isarray && mode == vm_value) throw error(msg::array_as_value);
+        if (mode == vm_value) {
+            if (e.reference) w.put('*');
+        } else if (!e.reference) {
+            w.put('#');
+        }
+        put_location(w, e);
+        return;
+    }
 }
+
+void put_txtarg(writer& w, int index, varmode mode) {
+    if (index <= 0) return;
+    if (mode == vm_address) w.put('&');
+    const entry& e = symtab[index];
+    if (e.kind == ek_number) put_number(w, e);
+    else w.put(e.name);
+}
+
+// Room for what an operand can add to a line, in both of its fields.
+std::size_t room_for(int index) { return index < 0 ? 0 : 2 * (symtab[index].name.size() + piece_room); }
+
+// Runs `write` on a writer placed at the end of `text`, which first grows by `room`.
+template <class Write>
+void append_with(std::string& text, std::size_t room, Write write) {
+    std::size_t used = text.size();
+    text.resize(used + room);
+    writer w{text.data() + used};
+    write(w);
+    text.resize(static_cast<std::size_t>(w.p - text.data()));
+}
+
+// Reused for every line, so building a line allocates nothing once warm.
+std::string line;
 
 // Ends the line and sends it on: to the body buffer, or to the output stream,
 // which buffers it; the file is complete once the stream is flushed at exit,
 // whatever ends the run.
-void emit(std::string& l) {
-    l += '\n';
-    if (generatemem) storage += l;
-    else compiler_output_stream->write(l.data(), static_cast<std::streamsize>(l.size()));
+void emit(const char* text, std::size_t n) {
+    if (generatemem) storage.append(text, n);
+    else compiler_output_stream->write(text, static_cast<std::streamsize>(n));
 }
 
 }  // namespace
@@ -51,98 +126,70 @@ void padstring(std::string& text, std::size_t n) {
 }
 
 void numtext(std::string& text, int index) {
-    const entry& e = symtab[index];
-    if (e.vartype == vt_integer) {
-        append_int(text, trunc_to_int(e.value));
-    } else {
-        // As many digits as it takes to keep the literal's exact value.
-        char buf[32];
-        text.append(buf, format_gexact(e.value, buf));
-    }
+    append_with(text, piece_room, [&](writer& w) { put_number(w, symtab[index]); });
 }
 
 void addrfield(std::string& text, int index, varmode mode) {
-    const entry& e = symtab[index];
-    switch (e.kind) {
-    case ek_label:
-        text += '#';
-        text += e.name;
-        return;
-    case ek_number:
-        if (mode == vm_address) throw error(msg::address_of_constant);
-        text += '#';
-        numtext(text, index);
-        return;
-    case ek_procedure:
-    case ek_function:
-        if (mode == vm_value) throw error(msg::value_of_subprogram);
-        text += '#';
-        text += e.name;
-        return;
-    case ek_variable:
-        if (e.isarray && mode == vm_value) throw error(msg::array_as_value);
-        if (mode == vm_value) {
-            if (e.reference) text += '*';
-        } else if (!e.reference) {
-            text += '#';
-        }
-        location(text, e);
-        return;
-    }
+    append_with(text, room_for(index), [&](writer& w) { put_addrfield(w, index, mode); });
 }
 
 void filltxtarg(std::string& text, int index, varmode mode) {
-    if (index <= 0) return;
-    if (mode == vm_address) text += '&';
-    const entry& e = symtab[index];
-    if (e.kind == ek_number) numtext(text, index);
-    else text += e.name;
+    append_with(text, room_for(index), [&](writer& w) { put_txtarg(w, index, mode); });
 }
 
 void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3, varmode m3) {
-    std::string& l = line;
-    l.assign(8, ' ');
-    l += op;
+    std::size_t need = 2 * op.size() + 80 + room_for(a1) + room_for(a2) + room_for(a3);
+    if (line.size() < need) line.resize(need);
+    char* start = line.data();
+    writer w{start};
+    w.put("        ");
+    w.put(op);
     char suffix = 0;
     if (a1 >= 0) {
         suffix = (symtab[a1].vartype == vt_integer || m1 == vm_address) ? 'i' : 'r';
-        l += '.';
-        l += suffix;
-        padstring(l, 16);
-        addrfield(l, a1, m1);
+        w.put('.');
+        w.put(suffix);
+        w.pad(start, 16);
+        // Every operand is rendered before anything is sent on, so one that
+        // cannot be leaves no partial line behind.
+        put_addrfield(w, a1, m1);
         if (a2 >= 0) {
-            l += ',';
-            addrfield(l, a2, m2);
+            w.put(',');
+            put_addrfield(w, a2, m2);
         }
         if (a3 >= 0) {
-            l += ',';
-            addrfield(l, a3, m3);
+            w.put(',');
+            put_addrfield(w, a3, m3);
         }
     }
-    padstring(l, 40);
-    l += ';';
-    l += op;
+    w.pad(start, 40);
+    w.put(';');
+    w.put(op);
     if (suffix) {
-        l += '.';
-        l += suffix;
+        w.put('.');
+        w.put(suffix);
     }
-    padstring(l, 49);
-    filltxtarg(l, a1, m1);
+    w.pad(start, 49);
+    put_txtarg(w, a1, m1);
     if (a2 > 0) {
-        l += ',';
-        filltxtarg(l, a2, m2);
+        w.put(',');
+        put_txtarg(w, a2, m2);
     }
     if (a3 > 0) {
-        l += ',';
-        filltxtarg(l, a3, m3);
+        w.put(',');
+        put_txtarg(w, a3, m3);
     }
-    emit(l);
+    w.put('\n');
+    emit(start, static_cast<std::size_t>(w.p - start));
 }
 
 void genlabel(int index) {
-    line.assign(symtab[index].name);
-    line += ':';
-    emit(line);
+    const std::string& name = symtab[index].name;
+    if (line.size() < name.size() + 2) line.resize(name.size() + 2);
+    writer w{line.data()};
+    w.put(name);
+    w.put(":\n");
+    emit(line.data(), static_cast<std::size_t>(w.p - line.data()));
 }
 
 void write_line(std::string_view text) {

@@ -251,7 +251,7 @@ struct builder {
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const item& it = items[i];
                 if (it.dot != static_cast<int>(rhs[it.rule].size()) || it.rule == 1) continue;
-                tokens_of_rule[it.rule] += 0;
+                tokens_of_rule.try_emplace(it.rule, 0);  // a reduction even if no token selects it
                 for (int term_index = 0; term_index < nt(); ++term_index) {
                     if (!(la[i] >> term_index & 1)) continue;
                     int& cell = t.action[static_cast<std::size_t>(s) * nt() + term_index];
