@@ -39,7 +39,7 @@ int push_params(int f) {
             int t = tempvar(p.vartype);
             gencode("mov", a, vm_value, t, vm_value);
             a = t;
-        } else if (!p.isarray && arg.isarray) {
+        } else if (!p.isarray && arg.isarray) {  // a whole array for one value
             throw error(msg::parameter_mismatch);
         } else if (p.isarray) {
             if (!(arg.isarray && arg.low == p.low && arg.high == p.high && arg.vartype == p.vartype))
