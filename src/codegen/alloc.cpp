@@ -1,6 +1,8 @@
 #include "codegen/alloc.h"
 
-#include <string>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 
 #include "parser/shared.h"
 #include "symtab/messages.h"
@@ -15,9 +17,20 @@ int checked_cursor(long long v) {
     return static_cast<int>(v);
 }
 
+namespace {
+// "prefix" followed by the number n, built without a temporary string.
+std::string_view numbered(char (&buf)[24], const char* prefix, int n) {
+    std::size_t len = std::strlen(prefix);
+    std::memcpy(buf, prefix, len);
+    char* end = std::to_chars(buf + len, buf + sizeof buf, n).ptr;
+    return {buf, static_cast<std::size_t>(end - buf)};
+}
+}  // namespace
+
 int newlabel() {
     // Always a new entry: a source name spelt like the label keeps its meaning.
-    int index = symtab.add_generated("lab" + std::to_string(labsuffix++), global);
+    char buf[24];
+    int index = symtab.add_generated(numbered(buf, "lab", labsuffix++), global);
     entry& e = symtab[index];
     e.isarray = false;
     e.reference = 0;
@@ -29,7 +42,8 @@ int newlabel() {
 int tempvar(variable_type vt) {
     // "$" never starts a source name and the number never repeats, so the
     // name cannot already stand in the table.
-    int index = symtab.add_generated("$t" + std::to_string(tempsuffix++), global);
+    char buf[24];
+    int index = symtab.add_generated(numbered(buf, "$t", tempsuffix++), global);
     entry& e = symtab[index];
     e.isarray = false;
     e.reference = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 symtable symtab;
 
@@ -19,13 +20,30 @@ const char* const internal_global_insertion = msg::global_insertion;
 }  // namespace
 
 symtable::symtable() { clear(); }
-symtable::~symtable() = default;
+
+symtable::~symtable() {
+    for (int i = 0; i < constructed; ++i) blocks[static_cast<unsigned>(i) >> block_bits][i & block_mask].~entry();
+    for (entry* b : blocks) std::free(b);
+}
+
+// Raw memory for one block; its pages are touched only as entries fill it.
+entry* symtable::allocate_block() {
+    void* p = std::malloc(block_size * sizeof(entry));
+    if (!p) throw std::bad_alloc();
+    return static_cast<entry*>(p);
+}
 
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
-    if ((i >> block_bits) == blocks.size()) blocks.push_back(std::make_unique<entry[]>(block_size));
-    entry& e = blocks[i >> block_bits][i & block_mask];
-    e = entry{};
+    if ((i >> block_bits) == blocks.size()) blocks.push_back(allocate_block());
+    entry* slot = &blocks[i >> block_bits][i & block_mask];
+    if (entrycount >= constructed) {
+        new (slot) entry{};
+        constructed = entrycount + 1;
+    } else {
+        *slot = entry{};
+    }
+    entry& e = *slot;
     e.islocal = global ? 0 : 1;
     e.prev_same = not_indexed;
     ++entrycount;
@@ -77,10 +95,10 @@ int symtable::add_integer(int value, bool global) { return add_number(value, vt_
 
 int symtable::add_real(double value, bool global) { return add_number(value, vt_real, global); }
 
-int symtable::add_generated(std::string name, bool global) {
+int symtable::add_generated(std::string_view name, bool global) {
     if (global && entrycount != globalcount) throw error(internal_global_insertion);
     entry& e = append(global);
-    e.name = std::move(name);
+    e.name.assign(name);
     e.kind = ek_variable;
     return entrycount - 1;
 }

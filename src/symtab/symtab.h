@@ -64,7 +64,7 @@ public:
     int add_real(double value, bool global);
     // Appends a generated entry (label or temporary) whose name can never be
     // written in the source or already stand in the table: no search needed.
-    int add_generated(std::string name, bool global);
+    int add_generated(std::string_view name, bool global);
 
     // The newest function entry below `index` named like it, or -1.
     int find_function_below(int index);
@@ -86,11 +86,14 @@ public:
 
 private:
     // Entries live in fixed-size blocks, so appending never moves an entry and
-    // growth never copies the table.
-    static constexpr unsigned block_bits = 12;
+    // growth never copies the table.  An entry is constructed when first
+    // appended, so the memory of a block is touched only as it fills.
+    static constexpr unsigned block_bits = 15;
     static constexpr unsigned block_size = 1u << block_bits;
     static constexpr unsigned block_mask = block_size - 1;
-    std::vector<std::unique_ptr<entry[]>> blocks;
+    std::vector<entry*> blocks;
+    int constructed = 0;  // entries 0 .. constructed-1 have been constructed
+    static entry* allocate_block();
 
     entry& append(bool global);
     int add_number(double value, variable_type vt, bool global);
