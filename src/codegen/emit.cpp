@@ -110,12 +110,19 @@ void append_with(std::string& text, std::size_t room, Write write) {
 // Reused for every line, so building a line allocates nothing once warm.
 std::string line;
 
-// Ends the line and sends it on: to the body buffer, or to the output stream,
-// which buffers it; the file is complete once the stream is flushed at exit,
-// whatever ends the run.
+// Lines on their way to the output stream, handed over in blocks.
+std::string pending;
+constexpr std::size_t pending_block = std::size_t{1} << 16;
+
+void output(const char* text, std::size_t n) {
+    pending.append(text, n);
+    if (pending.size() >= pending_block) flush_output();
+}
+
+// Sends a finished line on: to the body buffer, or towards the output.
 void emit(const char* text, std::size_t n) {
     if (generatemem) storage.append(text, n);
-    else compiler_output_stream->write(text, static_cast<std::streamsize>(n));
+    else output(text, n);
 }
 
 }  // namespace
@@ -193,11 +200,18 @@ void genlabel(int index) {
 }
 
 void write_line(std::string_view text) {
-    compiler_output_stream->write(text.data(), static_cast<std::streamsize>(text.size()));
-    compiler_output_stream->put('\n');
+    output(text.data(), text.size());
+    output("\n", 1);
 }
 
 void flush_storage() {
-    compiler_output_stream->write(storage.data(), static_cast<std::streamsize>(storage.size()));
+    output(storage.data(), storage.size());
     storage.clear();
+}
+
+void discard_output() { pending.clear(); }
+
+void flush_output() {
+    compiler_output_stream->write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    pending.clear();
 }

@@ -19,6 +19,12 @@ void genlabel(int index);
 void write_line(std::string_view text);
 // Writes the buffered lines to the output in order and empties the buffer.
 void flush_storage();
+// Hands every line written so far to the output stream.  Lines reach the
+// stream in blocks; whatever ends a run must call this before the stream is
+// flushed (the driver registers it to run at exit).
+void flush_output();
+// Drops the lines not yet handed to the output stream (a reset).
+void discard_output();
 
 // Appends the machine text of one operand to `text`; throws for an operand
 // that cannot be rendered.

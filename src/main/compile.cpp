@@ -26,6 +26,7 @@ void reset_translation_state() {
     labsuffix = tempsuffix = minaddr = lastminaddr = 0;
     generatemem = false;
     storage.clear();
+    discard_output();
 }
 
 void compiler_reset() {
@@ -57,6 +58,7 @@ compilation compile_memory(std::string_view source) {
         c.report = e.message;
     }
     parserlex_destroy();
+    flush_output();
     scanner_fatal_throws = saved_throws;
     infile.rdbuf(saved_in);
     outfile.rdbuf(saved_out);

@@ -2,8 +2,10 @@
 // parser once, reports the first compile error, chooses the exit status.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
+#include "codegen/emit.h"
 #include "lexer/lexer.h"
 #include "main/streams.h"
 #include "parser/parser.h"
@@ -16,6 +18,10 @@ char output_buffer[1 << 16];
 
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
+    // Runs at every exit, the scanner's fatal one included, before the
+    // output file is flushed and closed: the file then holds every line
+    // emitted before the stop.
+    std::atexit(flush_output);
     if (argc >= 2) {
         infile_i.open(argv[1]);
         // A directory opens but cannot be read as a source.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+
 symtable symtab;
 
 type::type(const entry& e) : isarray(e.isarray), low(e.low), high(e.high), vartype(e.vartype) {}
@@ -23,19 +25,23 @@ symtable::symtable() { clear(); }
 
 symtable::~symtable() {
     for (int i = 0; i < constructed; ++i) blocks[static_cast<unsigned>(i) >> block_bits][i & block_mask].~entry();
-    for (entry* b : blocks) std::free(b);
+    for (entry* b : blocks) munmap(b, block_bytes);
 }
 
-// Raw memory for one block; its pages are touched only as entries fill it.
-entry* symtable::allocate_block() {
-    void* p = std::malloc(block_size * sizeof(entry));
-    if (!p) throw std::bad_alloc();
+// Raw memory for one block.  The first block's pages are touched only as
+// entries fill it, so a small program touches little; a table that outgrows
+// it gets each later block mapped whole at once, which costs one system call
+// instead of a page fault per page.
+entry* symtable::allocate_block(bool populate) {
+    void* p = mmap(nullptr, block_bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
     return static_cast<entry*>(p);
 }
 
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
-    if ((i >> block_bits) == blocks.size()) blocks.push_back(allocate_block());
+    if ((i >> block_bits) == blocks.size()) blocks.push_back(allocate_block(!blocks.empty()));
     entry* slot = &blocks[i >> block_bits][i & block_mask];
     if (entrycount >= constructed) {
         new (slot) entry{};

@@ -93,7 +93,8 @@ private:
     static constexpr unsigned block_mask = block_size - 1;
     std::vector<entry*> blocks;
     int constructed = 0;  // entries 0 .. constructed-1 have been constructed
-    static entry* allocate_block();
+    static constexpr std::size_t block_bytes = block_size * sizeof(entry);
+    static entry* allocate_block(bool populate);
 
     entry& append(bool global);
     int add_number(double value, variable_type vt, bool global);

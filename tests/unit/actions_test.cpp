@@ -29,6 +29,7 @@ TEST(actions, a_relational_code_outside_the_six_is_a_bad_relop) {
         }
         EXPECT_EQ(symtab.entrycount, entries) << "nothing is created before the check";
     }
+    flush_output();
     EXPECT_EQ(out.str(), "");
     outfile.rdbuf(saved);
     compiler_reset();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codegen/emit.h"
 #include "lexer/lexer.h"
 #include "main/compile.h"
 #include "main/streams.h"
@@ -41,7 +42,10 @@ protected:
 class assembly_capture {
 public:
     assembly_capture() : redirect_(outfile, &buffer_) {}
-    std::string text() const { return buffer_.str(); }
+    std::string text() const {
+        flush_output();
+        return buffer_.str();
+    }
 
 private:
     std::stringbuf buffer_{std::ios::out};
