@@ -1,7 +1,6 @@
 #include "lexer/lexer.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
