@@ -61,7 +61,7 @@ void put_addrfield(writer& w, int index, varmode mode) {
     switch (e.kind) {
     case ek_label:
         w.put('#');
-        w.put(e.name);
+        w.put(e.name());
         return;
     case ek_number:
         if (mode == vm_address) throw error(msg::address_of_constant);
@@ -72,7 +72,7 @@ void put_addrfield(writer& w, int index, varmode mode) {
     case ek_function:
         if (mode == vm_value) throw error(msg::value_of_subprogram);
         w.put('#');
-        w.put(e.name);
+        w.put(e.name());
         return;
     case ek_variable:
         if (e.isarray && mode == vm_value) throw error(msg::array_as_value);
@@ -91,11 +91,11 @@ void put_txtarg(writer& w, int index, varmode mode) {
     if (mode == vm_address) w.put('&');
     const entry& e = symtab[index];
     if (e.kind == ek_number) put_number(w, e);
-    else w.put(e.name);
+    else w.put(e.name());
 }
 
 // Room for what an operand can add to a line, in both of its fields.
-std::size_t room_for(int index) { return index < 0 ? 0 : 2 * (symtab[index].name.size() + piece_room); }
+std::size_t room_for(int index) { return index < 0 ? 0 : 2 * (symtab[index].name().size() + piece_room); }
 
 // Runs `write` on a writer placed at the end of `text`, which first grows by `room`.
 template <class Write>
@@ -191,7 +191,7 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
 }
 
 void genlabel(int index) {
-    const std::string& name = symtab[index].name;
+    std::string_view name = symtab[index].name();
     if (line.size() < name.size() + 2) line.resize(name.size() + 2);
     writer w{line.data()};
     w.put(name);

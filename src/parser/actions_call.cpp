@@ -27,10 +27,10 @@ void release(int bytes) { gencode("incsp", symtab.add_integer(bytes, global), vm
 int push_params(int f) {
     std::size_t first = argument_lists.back();
     int n = static_cast<int>(arguments.size() - first);
-    if (symtab[f].paramtypes.size() != static_cast<std::size_t>(n))
+    if (symtab.paramtypes(f).size() != static_cast<std::size_t>(n))
         throw error(msg::wrong_argument_count);
     for (int i = 0; i < n; ++i) {
-        type p = symtab[f].paramtypes[i];
+        type p = symtab.paramtypes(f)[i];
         int a = arguments[first + i];
         entry& arg = symtab[a];
         if (arg.kind == ek_number && !p.isarray) {
@@ -71,7 +71,7 @@ static void discarded_function_call(int f, int n) {
 // 54: procedure_statement -> ID
 void procedure_call(const int* v, int&) {
     int p = v[1];
-    if (!symtab[p].paramtypes.empty()) throw error(msg::procedure_parameters_missing);
+    if (!symtab.paramtypes(p).empty()) throw error(msg::procedure_parameters_missing);
     if (symtab[p].kind == ek_function) {
         discarded_function_call(p, 0);
         return;
@@ -85,7 +85,7 @@ void begin_procedure_arguments(const int*, int&) { push_argument_list(); }
 // 56: procedure_statement -> ID '(' begin_procedure_arguments expression_list ')'
 void procedure_call_with_arguments(const int* v, int&) {
     int p = v[1];
-    std::string_view name = symtab[p].name;
+    std::string_view name = symtab[p].name();
     if (name == "read" || name == "write") {
         buildinfunction(name == "read" ? "read" : "write");
     } else if (symtab[p].kind == ek_function) {
@@ -108,7 +108,7 @@ void next_argument(const int* v, int&) { arguments.push_back(v[3]); }
 void variable_factor(const int* v, int& result) {
     int f = v[1];
     if (symtab[f].kind != ek_function) return;
-    if (!symtab[f].paramtypes.empty()) throw error(msg::function_parameters_missing);
+    if (!symtab.paramtypes(f).empty()) throw error(msg::function_parameters_missing);
     int t = tempvar(symtab[f].vartype);
     gencode("push", t, vm_address);
     gencode("call", f, vm_address);

@@ -23,15 +23,14 @@ namespace {
 // one name.
 void check_subprogram_name(int index) {
     const entry& e = symtab[index];
-    const std::string& n = e.name;
-    if (n.size() > 3 && n.compare(0, 3, "lab") == 0 &&
-        n.find_first_not_of("0123456789", 3) == std::string::npos)
-        throw error(msg::reserved_subprogram + n);
-    if (e.kind == ek_procedure || e.kind == ek_function) throw error(msg::duplicate_subprogram + n);
+    std::string_view n = e.name();
+    if (n.size() > 3 && n.substr(0, 3) == "lab" && n.find_first_not_of("0123456789", 3) == std::string_view::npos)
+        throw error(msg::reserved_subprogram + std::string(n));
+    if (e.kind == ek_procedure || e.kind == ek_function) throw error(msg::duplicate_subprogram + std::string(n));
 }
 
 void record_paramtypes(int subprogram) {
-    for (int p : params) symtab[subprogram].paramtypes.push_back(type(symtab[p]));
+    for (int p : params) symtab.add_paramtype(subprogram, type(symtab[p]));
 }
 }  // namespace
 
@@ -55,7 +54,7 @@ void finish_subprogram(const int* v, int&) {
     int sub = v[2];
     int framesize = symtab.add_integer(wrap32(-static_cast<long long>(minaddr)), global);
     generatemem = false;
-    std::string name = symtab[sub].name;
+    std::string name(symtab[sub].name());
     write_line(name + ":");
     gencode("enter", framesize, vm_value);
     flush_storage();
@@ -83,7 +82,7 @@ void finish_function_head(const int* v, int&) {
     variable_type result_type = declentry.vartype;
     symtab[f].vartype = result_type;
     int before = symtab.entrycount;
-    int slot = symtab.add_id(symtab[f].name, false, true);
+    int slot = symtab.add_id(symtab[f].name(), false, true);
     if (symtab.entrycount == before) throw error(msg::parameter_function_name);
     entry& s = symtab[slot];
     s.isarray = false;

@@ -43,7 +43,7 @@ void entry_line(line_writer& w, unsigned index, const entry& e) {
     case ek_variable:
         if (e.reference == 1) w.put("reference ");
         w.put("variable ");
-        w.put(e.name);
+        w.put(e.name());
         w.put(' ');
         if (e.isarray) {
             w.put("array [");
@@ -58,18 +58,18 @@ void entry_line(line_writer& w, unsigned index, const entry& e) {
         break;
     case ek_procedure:
         w.put("procedure ");
-        w.put(e.name);
+        w.put(e.name());
         w.put(' ');
         break;
     case ek_function:
         w.put("function ");
-        w.put(e.name);
+        w.put(e.name());
         w.put(' ');
         w.put(type_word(e.vartype));
         break;
     case ek_label:
         w.put("label ");
-        w.put(e.name);
+        w.put(e.name());
         w.put(' ');
         break;
     }
@@ -89,7 +89,7 @@ void symtable::dump(const std::string& title) {
     for (int i = 0; i < entrycount; ++i) {
         const entry& e = (*this)[i];
         std::size_t used = out.size();
-        out.resize(used + e.name.size() + 128);
+        out.resize(used + e.name().size() + 128);
         line_writer w{out.data() + used};
         entry_line(w, static_cast<unsigned>(i), e);
         out.resize(static_cast<std::size_t>(w.p - out.data()));

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <new>
 
 #include <sys/mman.h>
@@ -23,8 +25,11 @@ const char* const internal_global_insertion = msg::global_insertion;
 
 symtable::symtable() { clear(); }
 
+static_assert(sizeof(entry) == 48, "entries stay small");
+static_assert(std::is_trivially_copyable_v<entry> && std::is_trivially_destructible_v<entry>,
+              "entries own no memory");
+
 symtable::~symtable() {
-    for (int i = 0; i < constructed; ++i) blocks[static_cast<unsigned>(i) >> block_bits][i & block_mask].~entry();
     for (entry* b : blocks) munmap(b, block_bytes);
 }
 
@@ -42,14 +47,8 @@ entry* symtable::allocate_block(bool populate) {
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
     if ((i >> block_bits) == blocks.size()) blocks.push_back(allocate_block(!blocks.empty()));
-    entry* slot = &blocks[i >> block_bits][i & block_mask];
-    if (entrycount >= constructed) {
-        new (slot) entry{};
-        constructed = entrycount + 1;
-    } else {
-        *slot = entry{};
-    }
-    entry& e = *slot;
+    if (!global && entrycount == globalcount) local_names = names.where();
+    entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
     e.islocal = global ? 0 : 1;
     e.prev_same = not_indexed;
     ++entrycount;
@@ -78,9 +77,10 @@ int symtable::add_id(std::string_view name, bool global, bool addmode) {
         if (k != ek_number && k != ek_label) found = i;
     }
     if (found >= 0) return found;
-    std::string copy(name);  // `name` may live in an entry of this table
+    const char* text = names.store(name);  // `name` may be an entry's: store it first
     entry& e = append(global);
-    e.name = std::move(copy);
+    e.name_text = text;
+    e.name_size = static_cast<std::uint32_t>(name.size());
     e.kind = ek_variable;
     int idx = entrycount - 1;
     index_insert(idx);
@@ -103,37 +103,83 @@ int symtable::add_real(double value, bool global) { return add_number(value, vt_
 
 int symtable::add_generated(std::string_view name, bool global) {
     if (global && entrycount != globalcount) throw error(internal_global_insertion);
+    const char* text = names.store(name);
     entry& e = append(global);
-    e.name.assign(name);
+    e.name_text = text;
+    e.name_size = static_cast<std::uint32_t>(name.size());
     e.kind = ek_variable;
     return entrycount - 1;
 }
 
 int symtable::find_function_below(int index) {
-    const std::string& name = (*this)[index].name;
+    std::string_view name = (*this)[index].name();
     int s = find_slot(name, hash_of(name));
     for (int i = s < 0 ? -1 : slots[s].index; i >= 0; i = (*this)[i].prev_same)
         if (i < index && (*this)[i].kind == ek_function) return i;
     return -1;
 }
 
+const std::vector<type>& symtable::paramtypes(int index) {
+    static const std::vector<type> none;
+    int list = (*this)[index].params;
+    return list < 0 ? none : paramlists[static_cast<std::size_t>(list)];
+}
+
+void symtable::add_paramtype(int index, const type& t) {
+    entry& e = (*this)[index];
+    if (e.params < 0) {
+        e.params = static_cast<int>(paramlists.size());
+        paramlists.emplace_back();
+    }
+    paramlists[static_cast<std::size_t>(e.params)].push_back(t);
+}
+
 void symtable::drop_to(int count) {
     for (int i = entrycount - 1; i >= count; --i) {
         entry& e = (*this)[i];
         if (e.prev_same != not_indexed) index_remove(i);
+        if (e.params >= 0 && static_cast<std::size_t>(e.params) + 1 == paramlists.size()) paramlists.pop_back();
     }
     entrycount = count;
     if (globalcount > count) globalcount = count;
 }
 
-void symtable::resetlocal() { drop_to(globalcount); }
+void symtable::resetlocal() {
+    if (entrycount == globalcount) return;
+    drop_to(globalcount);
+    names.back_to(local_names);
+}
 
 void symtable::clear() {
-    // The blocks stay allocated: appending resets each entry it reuses.
+    // The blocks and name chunks stay allocated, to be reused.
     entrycount = 0;
     globalcount = 0;
     slots.assign(64, slot{0, -1});
     used = 0;
+    names.back_to({});
+    paramlists.clear();
+}
+
+// ---- name arena ----
+
+const char* symtable::name_arena::store(std::string_view s) {
+    if (s.empty()) return "";
+    if (chunks.empty() || s.size() > chunks[current].size - top) {
+        // On to the next chunk; one too small for the name gets a larger one
+        // inserted before it.
+        std::size_t next = chunks.empty() ? 0 : current + 1;
+        if (next == chunks.size() || chunks[next].size < s.size()) {
+            std::size_t size = s.size() > chunk_size ? s.size() : chunk_size;
+            chunk c{std::unique_ptr<char[]>(new char[size]), size};
+            chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(next), std::move(c));
+        }
+        current = next;
+        top = 0;
+    }
+    char* p = chunks[current].text.get() + top;
+    std::memcpy(p, s.data(), s.size());
+    top += s.size();
+    return p;
 }
 
 // ---- look-up index ----
@@ -150,14 +196,14 @@ int symtable::find_slot(std::string_view name, std::uint32_t h) {
     for (std::size_t p = h & mask;; p = (p + 1) & mask) {
         const slot& sl = slots[p];
         if (sl.index < 0) return -1;
-        if (sl.hash == h && (*this)[sl.index].name == name) return static_cast<int>(p);
+        if (sl.hash == h && (*this)[sl.index].name() == name) return static_cast<int>(p);
     }
 }
 
 void symtable::index_insert(int idx) {
     entry& e = (*this)[idx];
-    std::uint32_t h = hash_of(e.name);
-    int s = find_slot(e.name, h);
+    std::uint32_t h = hash_of(e.name());
+    int s = find_slot(e.name(), h);
     if (s >= 0) {
         e.prev_same = slots[s].index;
         slots[s].index = idx;
@@ -175,7 +221,7 @@ void symtable::index_insert(int idx) {
 // Removes the newest entry of its name from the index.
 void symtable::index_remove(int idx) {
     entry& e = (*this)[idx];
-    int s = find_slot(e.name, hash_of(e.name));
+    int s = find_slot(e.name(), hash_of(e.name()));
     if (s < 0 || slots[s].index != idx) symtab_check_failed("indexed entry is the newest of its name");
     if (e.prev_same >= 0) {
         slots[s].index = e.prev_same;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,19 +31,26 @@ struct type {
     explicit type(const entry& e);
 };
 
+// One entry: 48 bytes, no owned memory.  A table of a million-line program
+// holds millions of them, and a fresh page costs more to touch than the work
+// done on it, so the entry is kept small: the name lives in the table's name
+// arena, a subprogram's parameter types in a side list.
 struct entry {
-    std::string name;
+    const char* name_text = nullptr;  // in the name arena; null for numbers
+    std::uint32_t name_size = 0;
+    int prev_same = -1;  // older entry with the same name in the look-up index, or -1
     double value = 0;
-    bool isarray = false;
     int low = 0;
     int high = 0;
-    std::vector<type> paramtypes;
-    int islocal = 0;
-    variable_type vartype = vt_real;
-    int reference = 0;
-    entry_kind kind = ek_number;
     int offset = 0;
-    int prev_same = -1;  // older entry with the same name in the look-up index, or -1
+    int params = -1;  // the subprogram's parameter list, or -1 for none
+    entry_kind kind = ek_number;
+    variable_type vartype = vt_real;
+    bool isarray = false;
+    std::uint8_t islocal = 0;
+    std::uint8_t reference = 0;
+
+    std::string_view name() const { return {name_text, name_size}; }
 };
 
 // Checked entry access; stays active in release builds.
@@ -68,6 +76,11 @@ public:
     // The newest function entry below `index` named like it, or -1.
     int find_function_below(int index);
 
+    // The parameter types recorded for the subprogram at `index` (empty for none).
+    const std::vector<type>& paramtypes(int index);
+    // Records the type of the subprogram's next parameter.
+    void add_paramtype(int index, const type& t);
+
     entry& operator[](unsigned int i) {
         if (!(i < static_cast<unsigned>(entrycount))) symtab_check_failed("i<entries.size()");
         return blocks[i >> block_bits][i & block_mask];
@@ -85,15 +98,32 @@ public:
 
 private:
     // Entries live in fixed-size blocks, so appending never moves an entry and
-    // growth never copies the table.  An entry is constructed when first
-    // appended, so the memory of a block is touched only as it fills.
+    // growth never copies the table.  The first block's pages are touched only
+    // as entries fill it; later blocks are mapped whole.
     static constexpr unsigned block_bits = 15;
     static constexpr unsigned block_size = 1u << block_bits;
     static constexpr unsigned block_mask = block_size - 1;
     std::vector<entry*> blocks;
-    int constructed = 0;  // entries 0 .. constructed-1 have been constructed
     static constexpr std::size_t block_bytes = block_size * sizeof(entry);
     static entry* allocate_block(bool populate);
+
+    // Names, copied in once each and never moved, so an entry keeps a plain
+    // pointer.  Chunks are reused after the local region is dropped.
+    struct name_arena {
+        struct chunk { std::unique_ptr<char[]> text; std::size_t size; };
+        struct mark { std::size_t chunk; std::size_t top; };
+        static constexpr std::size_t chunk_size = std::size_t{1} << 16;
+        std::vector<chunk> chunks;
+        std::size_t current = 0;  // chunk being filled
+        std::size_t top = 0;      // characters used in it
+        const char* store(std::string_view s);
+        mark where() const { return {current, top}; }
+        void back_to(mark m) { current = m.chunk; top = m.top; }
+    };
+    name_arena names;
+    name_arena::mark local_names{};  // the arena where the local region began
+
+    std::vector<std::vector<type>> paramlists;
 
     entry& append(bool global);
     int add_number(double value, variable_type vt, bool global);

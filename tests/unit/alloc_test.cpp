@@ -30,7 +30,7 @@ int declare(const char* name, variable_type vt, bool isarray = false, int low = 
 
 TEST_F(alloc_test, LocalsTemporariesAndALabelOfOneSubprogram) {
     global = true;
-    EXPECT_EQ(at(newlabel()).name, "lab0");  // the main program's start label
+    EXPECT_EQ(at(newlabel()).name(), "lab0");  // the main program's start label
     global = false;                          // the subprogram's scope
     minaddr = 0;                             // after its head
 
@@ -50,7 +50,7 @@ TEST_F(alloc_test, LocalsTemporariesAndALabelOfOneSubprogram) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         int i = s.make();
-        EXPECT_EQ(at(i).name, s.name);
+        EXPECT_EQ(at(i).name(), s.name);
         EXPECT_EQ(at(i).islocal, 1);
         EXPECT_EQ(minaddr, s.minaddr_after);
         if (s.has_storage) {
@@ -113,20 +113,20 @@ TEST_F(alloc_test, FieldsOfLabelsAndTemporaries) {
 
 TEST_F(alloc_test, NamesAreNeverUsedTwiceInOneCompilation) {
     global = true;
-    EXPECT_EQ(at(newlabel()).name, "lab0");
+    EXPECT_EQ(at(newlabel()).name(), "lab0");
     global = false;  // first subprogram
-    EXPECT_EQ(at(tempvar(vt_integer)).name, "$t0");
-    EXPECT_EQ(at(newlabel()).name, "lab1");
-    EXPECT_EQ(at(newlabel()).name, "lab2");
-    EXPECT_EQ(at(tempvar(vt_real)).name, "$t1");
+    EXPECT_EQ(at(tempvar(vt_integer)).name(), "$t0");
+    EXPECT_EQ(at(newlabel()).name(), "lab1");
+    EXPECT_EQ(at(newlabel()).name(), "lab2");
+    EXPECT_EQ(at(tempvar(vt_real)).name(), "$t1");
     symtab.resetlocal();
     EXPECT_EQ(symtab.entrycount, 1);
-    EXPECT_EQ(at(tempvar(vt_real)).name, "$t2");  // second subprogram
-    EXPECT_EQ(at(newlabel()).name, "lab3");
+    EXPECT_EQ(at(tempvar(vt_real)).name(), "$t2");  // second subprogram
+    EXPECT_EQ(at(newlabel()).name(), "lab3");
     symtab.resetlocal();
     global = true;  // main body
-    EXPECT_EQ(at(tempvar(vt_integer)).name, "$t3");
-    EXPECT_EQ(at(newlabel()).name, "lab4");
+    EXPECT_EQ(at(tempvar(vt_integer)).name(), "$t3");
+    EXPECT_EQ(at(newlabel()).name(), "lab4");
     EXPECT_EQ(labsuffix, 5);
     EXPECT_EQ(tempsuffix, 4);
     EXPECT_EQ(symtab.entrycount, 3);

@@ -23,7 +23,7 @@ protected:
     }
 
     // A new entry in the scope `global` names, with the given fields.
-    int variable(const char* name, bool global, variable_type vt, int offset, int reference = 0) {
+    int variable(const char* name, bool global, variable_type vt, int offset, bool reference = false) {
         int i = symtab.add_id(name, global, true);
         at(i).vartype = vt;
         at(i).offset = offset;

@@ -43,11 +43,11 @@ std::string describe(int code) {
     if (code == 0) return "EOF";
     if (code == ID) {
         const entry& e = symtab[static_cast<unsigned>(parserlval)];
-        return (e.kind == ek_variable ? "ID(" : "ID-not-a-variable(") + e.name + ")";
+        return (e.kind == ek_variable ? "ID(" : "ID-not-a-variable(") + std::string(e.name()) + ")";
     }
     if (code == NUM) {
         const entry& e = symtab[static_cast<unsigned>(parserlval)];
-        if (e.kind != ek_number || !e.name.empty()) return "NUM-not-a-number";
+        if (e.kind != ek_number || !e.name().empty()) return "NUM-not-a-number";
         return std::string("NUM(") + (e.vartype == vt_integer ? "int:" : "real:") + shortest(e.value) + ")";
     }
     if (code == RELOP || code == MULOP || code == SIGN)
@@ -295,7 +295,7 @@ TEST_F(scanner_test, TokensLongerThanTheInitialBuffer) {
     comment.back() = '}';
     feed(name + "\n" + digits + " " + comment + "\nz");
     ASSERT_EQ(parserlex(), ID);
-    EXPECT_EQ(symtab[static_cast<unsigned>(parserlval)].name, name);
+    EXPECT_EQ(symtab[static_cast<unsigned>(parserlval)].name(), name);
     EXPECT_EQ(scan_tokens(3), "NUM(int:-1) ID(z) EOF");
     EXPECT_EQ(lineno, 3);
     EXPECT_EQ(symtab.entrycount, 3);

@@ -133,7 +133,7 @@ TEST_F(symtab_test, EveryNumberIsANewEntry) {
     for (int i : {a, b, d}) {
         EXPECT_EQ(at(i).kind, ek_number);
         EXPECT_EQ(at(i).vartype, vt_integer);
-        EXPECT_EQ(at(i).name, "");
+        EXPECT_EQ(at(i).name(), "");
         EXPECT_EQ(at(i).islocal, 0);
     }
     EXPECT_EQ(at(a).value, 3.0);
@@ -149,12 +149,13 @@ TEST_F(symtab_test, EveryNumberIsANewEntry) {
     EXPECT_EQ(symtab.entrycount, 6);
 }
 
-void make_dirty(entry& e) {
+void make_dirty(int index) {
+    symtab.add_paramtype(index, type(symtab[index]));
+    entry& e = symtab[index];
     e.value = 9;
     e.isarray = true;
     e.low = 1;
     e.high = 2;
-    e.paramtypes.push_back(type(e));
     e.vartype = vt_integer;
     e.reference = 1;
     e.kind = ek_function;
@@ -164,7 +165,7 @@ void make_dirty(entry& e) {
 TEST_F(symtab_test, NewEntriesStartEmptyWhereDroppedEntriesWere) {
     for (const char* how : {"resetlocal", "clear"}) {
         SCOPED_TRACE(how);
-        for (int i = 0; i < 3; ++i) make_dirty(at(symtab.add_id("dirty" + std::to_string(i), false, true)));
+        for (int i = 0; i < 3; ++i) make_dirty(symtab.add_id("dirty" + std::to_string(i), false, true));
         if (std::string(how) == "clear") symtab.clear();
         else symtab.resetlocal();
         ASSERT_EQ(symtab.entrycount, 0);
@@ -178,7 +179,7 @@ TEST_F(symtab_test, NewEntriesStartEmptyWhereDroppedEntriesWere) {
             EXPECT_FALSE(e.isarray);
             EXPECT_EQ(e.low, 0);
             EXPECT_EQ(e.high, 0);
-            EXPECT_TRUE(e.paramtypes.empty());
+            EXPECT_TRUE(symtab.paramtypes(i).empty());
             EXPECT_EQ(e.reference, 0);
             EXPECT_EQ(e.offset, 0);
             EXPECT_EQ(e.islocal, 1);
@@ -230,8 +231,8 @@ TEST_F(symtab_test, TheNameOfAnEntryCanBeDeclaredAgainInTheLocalScope) {
     int f = symtab.add_id("function_with_a_name_too_long_for_small_string_storage", true, true);
     at(f).kind = ek_function;
     for (int i = 0; i < 5000; ++i) symtab.add_integer(i, false);  // the table has grown
-    int slot = symtab.add_id(at(f).name, false, true);
-    EXPECT_EQ(at(slot).name, "function_with_a_name_too_long_for_small_string_storage");
+    int slot = symtab.add_id(at(f).name(), false, true);
+    EXPECT_EQ(at(slot).name(), "function_with_a_name_too_long_for_small_string_storage");
     EXPECT_EQ(at(slot).islocal, 1);
     EXPECT_EQ(symtab.add_id("function_with_a_name_too_long_for_small_string_storage", false, false), slot);
 }
@@ -361,7 +362,7 @@ TEST_F(symtab_test, LookupsAgreeWithALinearSearch) {
             if (HasFatalFailure()) return;
         }
         for (std::size_t i = 0; i < t.rows.size(); ++i) {
-            ASSERT_EQ(at(static_cast<int>(i)).name, t.rows[i].name) << i;
+            ASSERT_EQ(at(static_cast<int>(i)).name(), t.rows[i].name) << i;
             ASSERT_EQ(at(static_cast<int>(i)).islocal, t.rows[i].islocal) << i;
         }
     }
