@@ -1,5 +1,6 @@
 #include "lexer/lexer.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -88,9 +89,18 @@ inline int peek(int k) {
     return static_cast<unsigned char>(buf[pos + k]);
 }
 
+// Character classes, by byte value.
+enum : unsigned char { cl_letter = 1, cl_digit = 2, cl_underscore = 4 };
+constexpr auto classes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = t[static_cast<std::size_t>(c - 'a' + 'A')] = cl_letter;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = cl_digit;
+    t['_'] = cl_underscore;
+    return t;
+}();
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-inline bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool is_idchar(int c) { return is_letter(c) || is_digit(c) || c == '_'; }
+inline bool is_letter(int c) { return c >= 0 && (classes[static_cast<std::size_t>(c)] & cl_letter); }
+inline bool is_idchar(unsigned char c) { return classes[c] != 0; }
 
 struct keyword { std::string_view text; int code; int value; };
 // Keywords and word operators; value is parserlval for MULOP.
@@ -102,17 +112,32 @@ constexpr keyword keywords[] = {
     {"div", MULOP, 2}, {"mod", MULOP, 3}, {"and", MULOP, 4}, {"or", OR, 0}, {"not", NOT, 0},
 };
 
+// The keywords by first letter: no letter starts more than two.
+constexpr auto keywords_by_letter = [] {
+    std::array<std::array<const keyword*, 2>, 26> t{};
+    for (const keyword& k : keywords) {
+        auto& slot = t[static_cast<std::size_t>(k.text[0] - 'a')];
+        if (slot[1]) throw "three keywords share a first letter";
+        (slot[0] ? slot[1] : slot[0]) = &k;
+    }
+    return t;
+}();
+
+// Identifier characters fold to lower case by setting one bit: digits keep
+// it set already and "_" becomes a character no keyword holds.
+inline char folded(char c) { return static_cast<char>(c | 0x20); }
+
 // The keyword spelt by text[0..n) in any mix of cases, or null.
 const keyword* find_keyword(const char* text, int n) {
     if (n < 2 || n > 9) return nullptr;
-    char low[9];
-    for (int i = 0; i < n; ++i) {
-        char c = text[i];
-        low[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    unsigned letter = static_cast<unsigned char>(folded(text[0])) - 'a';
+    if (letter >= 26) return nullptr;
+    for (const keyword* k : keywords_by_letter[letter]) {
+        if (!k || k->text.size() != static_cast<std::size_t>(n)) continue;
+        int i = 1;
+        while (i < n && folded(text[i]) == k->text[static_cast<std::size_t>(i)]) ++i;
+        if (i == n) return k;
     }
-    std::string_view word(low, static_cast<std::size_t>(n));
-    for (const keyword& k : keywords)
-        if (k.text == word) return &k;
     return nullptr;
 }
 
@@ -210,9 +235,8 @@ int parserlex() {
         }
         if (is_letter(c) || c == '_') {
             for (;;) {
-                int n = peek(0);
-                if (n < 0 || !is_idchar(n)) break;
-                ++pos;
+                while (pos < len && is_idchar(static_cast<unsigned char>(buf[pos]))) ++pos;
+                if (pos < len || !fill()) break;
             }
             if (const keyword* k = find_keyword(buf + tokstart, pos - tokstart)) {
                 if (k->code == MULOP) parserlval = k->value;
