@@ -1,3 +1,4 @@
+#include <array>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -27,6 +28,25 @@ inline int terminal_of(int code) {
     if (code >= static_cast<int>(std::size(table_code_to_terminal))) return -1;
     return table_code_to_terminal[code];
 }
+
+// A reduction packed for one load: the rule, its length and its left-hand
+// side; for a state, also whether it reduces without reading a token.
+struct reduction {
+    unsigned char rule, length, lhs, consistent;
+};
+
+constexpr reduction rule_reduction(int rule, bool consistent) {
+    return {static_cast<unsigned char>(rule), table_rule_length[rule], table_rule_lhs[rule],
+            static_cast<unsigned char>(consistent)};
+}
+
+// Each state's default reduction, so that a consistent state costs one load.
+constexpr auto state_reductions = [] {
+    std::array<reduction, table_nstates> t{};
+    for (int s = 0; s < table_nstates; ++s)
+        t[static_cast<std::size_t>(s)] = rule_reduction(table_default_reduction[s], table_consistent[s] != 0);
+    return t;
+}();
 
 // The two parallel stacks: fixed storage of 200 entries, moved to the heap
 // as they grow, never past 10000.
@@ -65,16 +85,14 @@ struct stacks {
 
 int parserparse() {
     stacks st;
-    st.push(0, 0);
+    int state = 0;  // the state on top of the stack, kept out of memory
+    st.push(state, 0);
     parserchar = no_token;
     int lookahead = -1;  // terminal of the pending token
     for (;;) {
-        int state = st.states[st.depth - 1];
         if (state == table_accept_state) return 0;
-        int rule;
-        if (table_consistent[state]) {
-            rule = table_default_reduction[state];
-        } else {
+        reduction r = state_reductions[static_cast<std::size_t>(state)];
+        if (!r.consistent) {
             if (parserchar == no_token) {
                 int code = parserlex();
                 parserchar = code <= 0 ? 0 : code;
@@ -82,20 +100,21 @@ int parserparse() {
             }
             int act = lookahead >= 0 ? table_action[state * table_nterminals + lookahead] : 0;
             if (act > 0) {
-                st.push(act - 1, parserlval);
+                state = act - 1;
+                st.push(state, parserlval);
                 parserchar = no_token;
                 continue;
             }
-            rule = act < 0 ? -act : table_default_reduction[state];
-            if (rule == 0) parsererror(msg::syntax_error);
+            if (act < 0) r = rule_reduction(-act, false);
+            else if (r.rule == 0) parsererror(msg::syntax_error);
         }
-        int n = table_rule_length[rule];
+        int n = r.length;
         const int* v = st.values + (st.depth - 1 - n);
         int result = n > 0 ? v[1] : 0;
-        if (parser_reduce_hook) parser_reduce_hook(rule);
-        if (action_fn a = rule_actions[rule]) a(v, result);
+        if (parser_reduce_hook) parser_reduce_hook(r.rule);
+        if (action_fn a = rule_actions[r.rule]) a(v, result);
         st.depth -= n;
-        int from = st.states[st.depth - 1];
-        st.push(table_go[from * table_nnonterminals + table_rule_lhs[rule]], result);
+        state = table_go[st.states[st.depth - 1] * table_nnonterminals + r.lhs];
+        st.push(state, result);
     }
 }

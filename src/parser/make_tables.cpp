@@ -14,7 +14,7 @@ namespace {
 
 template <class T>
 void array(std::ostream& out, const char* type, const char* name, const std::vector<T>& v) {
-    out << "static const " << type << ' ' << name << "[] = {";
+    out << "static constexpr " << type << ' ' << name << "[] = {";
     for (std::size_t i = 0; i < v.size(); ++i) out << (i % 20 ? " " : "\n    ") << +v[i] << ',';
     out << "\n};\n";
 }
