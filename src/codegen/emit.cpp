@@ -17,6 +17,7 @@ namespace {
 // Text is built by pointer into a buffer made large enough beforehand: a
 // piece is at most its name, or 32 characters of number or address.
 constexpr std::size_t piece_room = 40;
+constexpr std::size_t comment_column = 49;
 
 struct writer {
     char* p;
@@ -26,15 +27,11 @@ struct writer {
         p += s.size();
     }
     void put_int(int v) { p = std::to_chars(p, p + 12, v).ptr; }
-    // Spaces up to column n of the text that starts at `start`, or one space.
-    void pad(const char* start, std::size_t n) {
-        std::size_t len = static_cast<std::size_t>(p - start);
-        if (len < n) {
-            std::memset(p, ' ', n - len);
-            p += n - len;
-        } else {
-            *p++ = ' ';
-        }
+    // On to column n of the line at `start`, whose columns up to n are spaces
+    // already; one space when the text has reached it.
+    void skip(const char* start, std::size_t n) {
+        if (p < start + n) p = const_cast<char*>(start) + n;
+        else *p++ = ' ';
     }
 };
 
@@ -42,8 +39,11 @@ void put_number(writer& w, const entry& e) {
     if (e.vartype == vt_integer) {
         w.put_int(trunc_to_int(e.value));
     } else {
-        // As many digits as it takes to keep the literal's exact value.
-        w.p += format_gexact(e.value, w.p);
+        // As many digits as it takes to keep the literal's exact value.  The
+        // search writes longer texts on its way, so it works aside: a line is
+        // written over spaces and keeps whatever lies past its text.
+        char text[32];
+        w.put(std::string_view(text, format_gexact(e.value, text)));
     }
 }
 
@@ -56,8 +56,7 @@ void put_location(writer& w, const entry& e) {
     w.put_int(e.offset);
 }
 
-void put_addrfield(writer& w, int index, varmode mode) {
-    const entry& e = symtab[index];
+void put_addrfield(writer& w, const entry& e, varmode mode) {
     switch (e.kind) {
     case ek_label:
         w.put('#');
@@ -86,16 +85,14 @@ void put_addrfield(writer& w, int index, varmode mode) {
     }
 }
 
-void put_txtarg(writer& w, int index, varmode mode) {
-    if (index <= 0) return;
+void put_txtarg(writer& w, const entry& e, varmode mode) {
     if (mode == vm_address) w.put('&');
-    const entry& e = symtab[index];
     if (e.kind == ek_number) put_number(w, e);
     else w.put(e.name());
 }
 
 // Room for what an operand can add to a line, in both of its fields.
-std::size_t room_for(int index) { return index < 0 ? 0 : 2 * (symtab[index].name().size() + piece_room); }
+std::size_t room_for(const entry& e) { return 2 * (e.name_size + piece_room); }
 
 // Runs `write` on a writer placed at the end of `text`, which first grows by `room`.
 template <class Write>
@@ -137,54 +134,64 @@ void numtext(std::string& text, int index) {
 }
 
 void addrfield(std::string& text, int index, varmode mode) {
-    append_with(text, room_for(index), [&](writer& w) { put_addrfield(w, index, mode); });
+    const entry& e = symtab[index];
+    append_with(text, room_for(e), [&](writer& w) { put_addrfield(w, e, mode); });
 }
 
 void filltxtarg(std::string& text, int index, varmode mode) {
-    append_with(text, room_for(index), [&](writer& w) { put_txtarg(w, index, mode); });
+    if (index <= 0) return;
+    const entry& e = symtab[index];
+    append_with(text, room_for(e), [&](writer& w) { put_txtarg(w, e, mode); });
 }
 
 void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3, varmode m3) {
-    std::size_t need = 2 * op.size() + 80 + room_for(a1) + room_for(a2) + room_for(a3);
+    // Each operand's entry is looked up once, for both of its fields.
+    const entry* e1 = a1 >= 0 ? &symtab[a1] : nullptr;
+    const entry* e2 = a2 >= 0 ? &symtab[a2] : nullptr;
+    const entry* e3 = a3 >= 0 ? &symtab[a3] : nullptr;
+    std::size_t need = 2 * op.size() + 80 + (e1 ? room_for(*e1) : 0) + (e2 ? room_for(*e2) : 0) +
+                       (e3 ? room_for(*e3) : 0);
     if (line.size() < need) line.resize(need);
     char* start = line.data();
-    writer w{start};
-    w.put("        ");
+    // The columns before the comment's are laid with spaces, and the text
+    // written over them: the fields then need no padding of their own.
+    std::memset(start, ' ', comment_column);
+    writer w{start + 8};
     w.put(op);
     char suffix = 0;
-    if (a1 >= 0) {
-        suffix = (symtab[a1].vartype == vt_integer || m1 == vm_address) ? 'i' : 'r';
+    if (e1) {
+        suffix = (e1->vartype == vt_integer || m1 == vm_address) ? 'i' : 'r';
         w.put('.');
         w.put(suffix);
-        w.pad(start, 16);
+        w.skip(start, 16);
         // Every operand is rendered before anything is sent on, so one that
         // cannot be leaves no partial line behind.
-        put_addrfield(w, a1, m1);
-        if (a2 >= 0) {
+        put_addrfield(w, *e1, m1);
+        if (e2) {
             w.put(',');
-            put_addrfield(w, a2, m2);
+            put_addrfield(w, *e2, m2);
         }
-        if (a3 >= 0) {
+        if (e3) {
             w.put(',');
-            put_addrfield(w, a3, m3);
+            put_addrfield(w, *e3, m3);
         }
     }
-    w.pad(start, 40);
+    w.skip(start, 40);
     w.put(';');
     w.put(op);
     if (suffix) {
         w.put('.');
         w.put(suffix);
     }
-    w.pad(start, 49);
-    put_txtarg(w, a1, m1);
+    w.skip(start, comment_column);
+    if (a1 > 0) put_txtarg(w, *e1, m1);
     if (a2 > 0) {
         w.put(',');
-        put_txtarg(w, a2, m2);
+        put_txtarg(w, *e2, m2);
     }
     if (a3 > 0) {
         w.put(',');
-        put_txtarg(w, a3, m3);
+        put_txtarg(w, *e3, m3);
     }
     w.put('\n');
     emit(start, static_cast<std::size_t>(w.p - start));
