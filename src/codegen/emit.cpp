@@ -29,8 +29,8 @@ struct writer {
     void put_int(int v) { p = std::to_chars(p, p + 12, v).ptr; }
     // On to column n of the line at `start`, whose columns up to n are spaces
     // already; one space when the text has reached it.
-    void skip(const char* start, std::size_t n) {
-        if (p < start + n) p = const_cast<char*>(start) + n;
+    void skip(char* start, std::size_t n) {
+        if (p < start + n) p = start + n;
         else *p++ = ' ';
     }
 };

@@ -1,6 +1,7 @@
 // The symbol table listing, printed after every subprogram and the main program.
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,21 +25,43 @@ struct line_writer {
     void put_int(Int v) { p = std::to_chars(p, p + 24, v).ptr; }
 };
 
-std::string_view type_word(variable_type vt) {
-    using namespace std::string_view_literals;
-    return vt == vt_real ? "real"sv : "integer"sv;
+void put_type(line_writer& w, variable_type vt) {
+    if (vt == vt_real) w.put("real");
+    else w.put("integer");
 }
 
-void entry_line(line_writer& w, unsigned index, const entry& e) {
+// An entry's index as decimal text, counted up line by line rather than
+// converted each time.  The digits end at the 16th character of `text`, so a
+// copy of 16 characters from the first digit always stays in bounds.
+class line_number {
+public:
+    void put(line_writer& w) const {
+        std::memcpy(w.p, first, 16);
+        w.p += text + 16 - first;
+    }
+    void next() {
+        char* d = text + 15;
+        while (d >= first && *d == '9') *d-- = '0';
+        if (d < first) *(first = d) = '1';
+        else ++*d;
+    }
+
+private:
+    char text[32] = "               0";
+    char* first = text + 15;
+};
+
+void entry_line(line_writer& w, const line_number& index, const entry& e) {
     w.put("; ");
-    w.put_int(index);
-    w.put(e.islocal == 1 ? " Local " : " Global ");
+    index.put(w);
+    if (e.islocal == 1) w.put(" Local ");
+    else w.put(" Global ");
     switch (e.kind) {
     case ek_number:
         w.put("number ");
         w.p += format_g6(e.value, w.p);
         w.put(' ');
-        w.put(type_word(e.vartype));
+        put_type(w, e.vartype);
         break;
     case ek_variable:
         if (e.reference == 1) w.put("reference ");
@@ -52,7 +75,7 @@ void entry_line(line_writer& w, unsigned index, const entry& e) {
             w.put_int(static_cast<unsigned>(e.high));
             w.put("] of ");
         }
-        w.put(type_word(e.vartype));
+        put_type(w, e.vartype);
         w.put(" offset=");
         w.put_int(e.offset);
         break;
@@ -65,7 +88,7 @@ void entry_line(line_writer& w, unsigned index, const entry& e) {
         w.put("function ");
         w.put(e.name());
         w.put(' ');
-        w.put(type_word(e.vartype));
+        put_type(w, e.vartype);
         break;
     case ek_label:
         w.put("label ");
@@ -79,27 +102,35 @@ void entry_line(line_writer& w, unsigned index, const entry& e) {
 }  // namespace
 
 void symtable::dump(const std::string& title) {
-    constexpr std::size_t chunk = 1 << 16;
+    // Lines are built in one buffer, reused by every listing, and handed to
+    // the stream a block at a time.
+    constexpr std::size_t block = std::size_t{1} << 16, line_room = 128;
+    static std::unique_ptr<char[]> buffer;
+    static std::size_t capacity = 0;
+    auto reserve = [](std::size_t n) {
+        if (n <= capacity) return;
+        buffer.reset(new char[n]);
+        capacity = n;
+    };
+    reserve(block + line_room);
     std::ostream& os = *compiler_console_output;
-    std::string out;
-    out.reserve(chunk + 256);
-    out += "; Symbol table dump for ";
-    out += title;
-    out += '\n';
-    for (int i = 0; i < entrycount; ++i) {
-        const entry& e = (*this)[i];
-        std::size_t used = out.size();
-        out.resize(used + e.name().size() + 128);
-        line_writer w{out.data() + used};
-        entry_line(w, static_cast<unsigned>(i), e);
-        out.resize(static_cast<std::size_t>(w.p - out.data()));
-        if (out.size() >= chunk) {
-            os.write(out.data(), static_cast<std::streamsize>(out.size()));
-            out.clear();
+    auto send = [&](const char* end) { os.write(buffer.get(), end - buffer.get()); };
+    std::string head = "; Symbol table dump for " + title + "\n";
+    os.write(head.data(), static_cast<std::streamsize>(head.size()));
+    line_writer w{buffer.get()};
+    line_number index;
+    for (int i = 0; i < entrycount; ++i, index.next()) {
+        const entry& e = (*this)[static_cast<unsigned>(i)];
+        std::size_t used = static_cast<std::size_t>(w.p - buffer.get());
+        if (used >= block || capacity - used < e.name_size + line_room) {
+            send(w.p);
+            reserve(e.name_size + line_room);
+            w.p = buffer.get();
         }
+        entry_line(w, index, e);
     }
-    out += '\n';
-    os.write(out.data(), static_cast<std::streamsize>(out.size()));
+    w.put('\n');
+    send(w.p);
     // The listing is complete on standard output before any later error line.
     os.flush();
 }

@@ -440,6 +440,24 @@ TEST_F(dump_test, FunctionListingWithItsLocalRegion) {
     EXPECT_EQ(symtab.globalcount, 5);
 }
 
+// Line numbers counted through every digit boundary, and a name longer than
+// the listing's block in the middle of the lines.
+TEST_F(dump_test, LongListingsNumberEveryLine) {
+    const std::string long_name(100000, 'n');
+    std::string expected = "; Symbol table dump for long\n";
+    for (int i = 0; i < 12000; ++i) {
+        if (i == 5000) {
+            at(symtab.add_id(long_name, true, true)).offset = 4;
+            expected.append("; 5000 Global variable ").append(long_name).append(" real offset=4\n");
+            continue;
+        }
+        symtab.add_integer(i % 7, true);
+        expected.append("; ").append(std::to_string(i)).append(" Global number ");
+        expected.append(std::to_string(i % 7)).append(" integer\n");
+    }
+    EXPECT_EQ(dump_text("long"), expected + "\n");
+}
+
 TEST_F(dump_test, NumberValues) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct { double value; const char* text; } cases[] = {
