@@ -2,6 +2,8 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <tuple>
+#include <utility>
 
 #include "lexer/lexer.h"
 #include "parser/parser.h"
@@ -48,24 +50,17 @@ constexpr auto state_reductions = [] {
     return t;
 }();
 
-// The two parallel stacks: fixed storage of 200 entries, moved to the heap
-// as they grow, never past 10000.
-struct stacks {
+// Storage of the two parallel stacks: 200 entries in place, moved to the
+// heap as they grow, never past 10000.  The parser keeps its stack pointers
+// and depth in locals of its own, out of memory the actions can reach.
+struct stack_storage {
     int fixed_states[parse_stack_initial];
     int fixed_values[parse_stack_initial];
     std::unique_ptr<int[]> heap_states, heap_values;
-    int* states = fixed_states;
-    int* values = fixed_values;
     int capacity = parse_stack_initial;
-    int depth = 0;
 
-    void push(int state, int value) {
-        states[depth] = state;
-        values[depth] = value;
-        if (++depth == capacity) grow();
-    }
-
-    void grow() {
+    // Moves the `depth` entries of both full stacks to room twice as large.
+    std::pair<int*, int*> grow(const int* states, const int* values, int depth) {
         if (capacity >= parse_stack_limit) parsererror(msg::memory_exhausted);
         int bigger = capacity * 2 < parse_stack_limit ? capacity * 2 : parse_stack_limit;
         std::unique_ptr<int[]> s(new (std::nothrow) int[bigger]);
@@ -75,18 +70,29 @@ struct stacks {
         std::copy(values, values + depth, v.get());
         heap_states = std::move(s);
         heap_values = std::move(v);
-        states = heap_states.get();
-        values = heap_values.get();
         capacity = bigger;
+        return {heap_states.get(), heap_values.get()};
     }
 };
 
 }  // namespace
 
 int parserparse() {
-    stacks st;
-    int state = 0;  // the state on top of the stack, kept out of memory
-    st.push(state, 0);
+    stack_storage storage;
+    int* states = storage.fixed_states;
+    int* values = storage.fixed_values;
+    int capacity = storage.capacity;
+    int depth = 0;
+    auto push = [&](int state, int value) {
+        states[depth] = state;
+        values[depth] = value;
+        if (++depth == capacity) {
+            std::tie(states, values) = storage.grow(states, values, depth);
+            capacity = storage.capacity;
+        }
+    };
+    int state = 0;  // the state on top of the stack
+    push(state, 0);
     parserchar = no_token;
     int lookahead = -1;  // terminal of the pending token
     for (;;) {
@@ -101,7 +107,7 @@ int parserparse() {
             int act = lookahead >= 0 ? table_action[state * table_nterminals + lookahead] : 0;
             if (act > 0) {
                 state = act - 1;
-                st.push(state, parserlval);
+                push(state, parserlval);
                 parserchar = no_token;
                 continue;
             }
@@ -109,12 +115,12 @@ int parserparse() {
             else if (r.rule == 0) parsererror(msg::syntax_error);
         }
         int n = r.length;
-        const int* v = st.values + (st.depth - 1 - n);
+        const int* v = values + (depth - 1 - n);
         int result = n > 0 ? v[1] : 0;
         if (parser_reduce_hook) parser_reduce_hook(r.rule);
         if (action_fn a = rule_actions[r.rule]) a(v, result);
-        st.depth -= n;
-        state = table_go[st.states[st.depth - 1] * table_nnonterminals + r.lhs];
-        st.push(state, result);
+        depth -= n;
+        state = table_go[states[depth - 1] * table_nnonterminals + r.lhs];
+        push(state, result);
     }
 }
