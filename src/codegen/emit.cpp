@@ -212,7 +212,9 @@ void write_line(std::string_view text) {
 }
 
 void flush_storage() {
-    output(storage.data(), storage.size());
+    // What is pending goes first; the body then goes to the stream as it is.
+    flush_output();
+    compiler_output_stream->write(storage.data(), static_cast<std::streamsize>(storage.size()));
     storage.clear();
 }
 

@@ -209,7 +209,10 @@ int parserlex() {
         switch (c) {
         case '{': in_comment = true; continue;
         case '\n': ++lineno; continue;
-        case ' ': case '\t': case '\r': continue;
+        case ' ': case '\t': case '\r':
+            // Runs of blanks (indentation) are passed over in one go.
+            while (pos < len && (buf[pos] == ' ' || buf[pos] == '\t' || buf[pos] == '\r')) ++pos;
+            continue;
         case '.':
             if (peek(0) == '.') { ++pos; return DOTDOT; }
             return '.';
