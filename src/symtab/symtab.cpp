@@ -44,10 +44,15 @@ entry* symtable::allocate_block(bool populate) {
     return static_cast<entry*>(p);
 }
 
+// Notes where the local region's names begin when the entry about to be
+// added is the region's first; every insertion calls it before storing a name.
+void symtable::note_local_start(bool global) {
+    if (!global && entrycount == globalcount) local_names = names.where();
+}
+
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
     if ((i >> block_bits) == blocks.size()) blocks.push_back(allocate_block(!blocks.empty()));
-    if (!global && entrycount == globalcount) local_names = names.where();
     entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
     e.islocal = global ? 0 : 1;
     e.prev_same = not_indexed;
@@ -77,6 +82,7 @@ int symtable::add_id(std::string_view name, bool global, bool addmode) {
         if (k != ek_number && k != ek_label) found = i;
     }
     if (found >= 0) return found;
+    note_local_start(global);
     const char* text = names.store(name);  // `name` may be an entry's: store it first
     entry& e = append(global);
     e.name_text = text;
@@ -90,6 +96,7 @@ int symtable::add_id(std::string_view name, bool global, bool addmode) {
 // Appends a number entry: there is no search, every constant is new.
 int symtable::add_number(double value, variable_type vt, bool global) {
     if (global && entrycount != globalcount) throw error(internal_global_insertion);
+    note_local_start(global);
     entry& e = append(global);
     e.kind = ek_number;
     e.value = value;
@@ -103,6 +110,7 @@ int symtable::add_real(double value, bool global) { return add_number(value, vt_
 
 int symtable::add_generated(std::string_view name, bool global) {
     if (global && entrycount != globalcount) throw error(internal_global_insertion);
+    note_local_start(global);
     const char* text = names.store(name);
     entry& e = append(global);
     e.name_text = text;

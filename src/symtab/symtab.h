@@ -125,6 +125,7 @@ private:
 
     std::vector<std::vector<type>> paramlists;
 
+    void note_local_start(bool global);
     entry& append(bool global);
     int add_number(double value, variable_type vt, bool global);
     void drop_to(int count);

@@ -278,6 +278,30 @@ void check_against(const linear_table& t, unsigned seed, int step) {
     ASSERT_EQ(symtab.globalcount, t.globalcount) << "seed " << seed << " step " << step;
 }
 
+// Names live in storage the local region gives back when it is dropped: the
+// names of global entries added between subprograms must survive that, when
+// a region starts with a name, with a number or with a generated entry, and
+// across many blocks of name storage.
+TEST_F(symtab_test, GlobalNamesSurviveTheLocalRegionsBetweenThem) {
+    std::vector<std::pair<int, std::string>> globals;
+    for (int round = 0; round < 300; ++round) {
+        std::string name = "global_";
+        name.append(std::to_string(round)).append(static_cast<std::size_t>(round % 7) * 40, 'g');
+        globals.emplace_back(symtab.add_id(name, true, true), name);
+        switch (round % 3) {
+        case 0: symtab.add_id(std::string("first_local_").append(std::to_string(round)), false, true); break;
+        case 1: symtab.add_integer(round, false); break;
+        case 2: symtab.add_generated(std::string("$t").append(std::to_string(round)), false); break;
+        }
+        for (int i = 0; i < 20; ++i) symtab.add_id(std::string(500, static_cast<char>('a' + i)), false, true);
+        symtab.resetlocal();
+    }
+    for (const auto& [index, name] : globals) {
+        ASSERT_EQ(at(index).name(), name);
+        ASSERT_EQ(symtab.add_id(name, true, false), index);
+    }
+}
+
 TEST_F(symtab_test, LookupsAgreeWithALinearSearch) {
     const char* const internal = "Internal error - local stack not empty during global variable insertion";
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
@@ -287,10 +311,10 @@ TEST_F(symtab_test, LookupsAgreeWithALinearSearch) {
         // A pool of names that repeat, differ in case, share prefixes, or are long.
         std::vector<std::string> pool;
         for (int i = 0; i < 150; ++i) {
-            pool.push_back(std::string("v") + std::to_string(i));
-            pool.push_back(std::string("V") + std::to_string(i));
+            pool.push_back(std::string("v").append(std::to_string(i)));
+            pool.push_back(std::string("V").append(std::to_string(i)));
         }
-        for (int i = 0; i < 40; ++i) pool.push_back(std::string("lab") + std::to_string(i));
+        for (int i = 0; i < 40; ++i) pool.push_back(std::string("lab").append(std::to_string(i)));
         for (int i = 0; i < 10; ++i) pool.push_back(std::string(static_cast<std::size_t>(20 + i), 'n'));
         int fresh = 0;
         linear_table t;
