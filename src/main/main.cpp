@@ -12,9 +12,7 @@
 #include "symtab/symtab.h"
 
 namespace {
-// Larger buffers than the defaults: fewer system calls.  The scanner still
-// takes the source at most 8192 characters at a time, from this buffer.
-char input_buffer[1 << 18];
+// A larger buffer than the default for the assembly: fewer writes.
 char output_buffer[1 << 16];
 }  // namespace
 
@@ -25,7 +23,6 @@ int main(int argc, char** argv) {
     // emitted before the stop.
     std::atexit(flush_output);
     if (argc >= 2) {
-        infile_i.rdbuf()->pubsetbuf(input_buffer, sizeof input_buffer);
         infile_i.open(argv[1]);
         // A directory opens but cannot be read as a source.
         std::error_code ec;
