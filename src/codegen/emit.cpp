@@ -107,10 +107,9 @@ void append_with(std::string& text, std::size_t room, Write write) {
 // Reused for every line, so building a line allocates nothing once warm.
 std::string line;
 
-// Lines on their way to the output stream, handed over in blocks of 1 MiB:
-// each write costs a system call, dearer here than copying the bytes.
+// Lines on their way to the output stream, handed over in blocks.
 std::string pending;
-constexpr std::size_t pending_block = std::size_t{1} << 20;
+constexpr std::size_t pending_block = std::size_t{1} << 16;
 
 void output(const char* text, std::size_t n) {
     pending.append(text, n);
