@@ -10,6 +10,7 @@ program against starting a trivial process.
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -94,6 +95,9 @@ def main():
         true.append(timed(['/bin/true'])[0])
     a, b = statistics.median(tiny), statistics.median(true)
     print('smallest program: %.3f ms, /bin/true: %.3f ms, ratio %.2fx' % (a * 1e3, b * 1e3, a / b))
+    # The outputs run to a gigabyte; left behind, they would crowd the page
+    # cache of the next run.
+    shutil.rmtree(work)
 
 
 if __name__ == '__main__':
