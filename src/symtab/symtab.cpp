@@ -50,6 +50,18 @@ void symtable::note_local_start(bool global) {
     if (!global && entrycount == globalcount) local_names = names.where();
 }
 
+// Appends a variable entry named `name`.  The name is stored before the
+// entry is appended, since `name` may be that of an entry of this table.
+entry& symtable::append_named(std::string_view name, bool global) {
+    note_local_start(global);
+    const char* text = names.store(name);
+    entry& e = append(global);
+    e.name_text = text;
+    e.name_size = static_cast<std::uint32_t>(name.size());
+    e.kind = ek_variable;
+    return e;
+}
+
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
     if ((i >> block_bits) == blocks.size()) blocks.push_back(allocate_block(!blocks.empty()));
@@ -82,12 +94,7 @@ int symtable::add_id(std::string_view name, bool global, bool addmode) {
         if (k != ek_number && k != ek_label) found = i;
     }
     if (found >= 0) return found;
-    note_local_start(global);
-    const char* text = names.store(name);  // `name` may be an entry's: store it first
-    entry& e = append(global);
-    e.name_text = text;
-    e.name_size = static_cast<std::uint32_t>(name.size());
-    e.kind = ek_variable;
+    append_named(name, global);
     int idx = entrycount - 1;
     index_insert(idx);
     return idx;
@@ -110,12 +117,7 @@ int symtable::add_real(double value, bool global) { return add_number(value, vt_
 
 int symtable::add_generated(std::string_view name, bool global) {
     if (global && entrycount != globalcount) throw error(internal_global_insertion);
-    note_local_start(global);
-    const char* text = names.store(name);
-    entry& e = append(global);
-    e.name_text = text;
-    e.name_size = static_cast<std::uint32_t>(name.size());
-    e.kind = ek_variable;
+    append_named(name, global);
     return entrycount - 1;
 }
 
@@ -153,6 +155,7 @@ void symtable::drop_to(int count) {
 }
 
 void symtable::resetlocal() {
+    // With no local region the noted start is an old one, below global names.
     if (entrycount == globalcount) return;
     drop_to(globalcount);
     names.back_to(local_names);

@@ -127,6 +127,7 @@ private:
 
     void note_local_start(bool global);
     entry& append(bool global);
+    entry& append_named(std::string_view name, bool global);
     int add_number(double value, variable_type vt, bool global);
     void drop_to(int count);
 

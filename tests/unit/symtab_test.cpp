@@ -280,14 +280,15 @@ void check_against(const linear_table& t, unsigned seed, int step) {
 
 // Names live in storage the local region gives back when it is dropped: the
 // names of global entries added between subprograms must survive that, when
-// a region starts with a name, with a number or with a generated entry, and
-// across many blocks of name storage.
+// a region starts with a name, with a number or with a generated entry, when
+// a reset finds no region, and across many blocks of name storage.
 TEST_F(symtab_test, GlobalNamesSurviveTheLocalRegionsBetweenThem) {
     std::vector<std::pair<int, std::string>> globals;
     for (int round = 0; round < 300; ++round) {
         std::string name = "global_";
         name.append(std::to_string(round)).append(static_cast<std::size_t>(round % 7) * 40, 'g');
         globals.emplace_back(symtab.add_id(name, true, true), name);
+        symtab.resetlocal();  // no local region yet: nothing to give back
         switch (round % 3) {
         case 0: symtab.add_id(std::string("first_local_").append(std::to_string(round)), false, true); break;
         case 1: symtab.add_integer(round, false); break;
