@@ -38,6 +38,7 @@ bool in_comment = false;
 
 [[noreturn]] void fatal(const char* message) {
     if (scanner_fatal_throws) throw scanner_fatal_error{message};
+    if (settle_console) settle_console();
     std::fputs(message, stderr);
     std::fputc('\n', stderr);
     std::exit(2);

@@ -5,23 +5,46 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "codegen/emit.h"
 #include "lexer/lexer.h"
+#include "main/background.h"
 #include "main/streams.h"
 #include "parser/parser.h"
 #include "symtab/symtab.h"
 
 namespace {
-// A larger buffer than the default for the assembly: fewer writes.
-char output_buffer[1 << 16];
+
+// The assembly and the listings are written by the helper thread while the
+// compiler goes on.
+async_outbuf assembly_buffer;
+async_outbuf console_buffer{STDOUT_FILENO};
+std::streambuf* saved_console = nullptr;
+
+// Everything written to standard output so far is there.
+void settle() {
+    std::cout.flush();
+    background::drain();
+}
+
+// Runs at every exit, the scanner's fatal one included: the output file then
+// holds every line emitted before the stop, and standard output every listing.
+void finish_output() {
+    flush_output();
+    outfile.flush();
+    std::cout.flush();
+    background::stop();
+    if (saved_console) std::cout.rdbuf(saved_console);
+}
+
+void run_offloaded(void (*task)(void*), void* arg) { background::post_task(task, arg); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
-    // Runs at every exit, the scanner's fatal one included, before the
-    // output file is flushed and closed: the file then holds every line
-    // emitted before the stop.
-    std::atexit(flush_output);
     if (argc >= 2) {
         infile_i.open(argv[1]);
         // A directory opens but cannot be read as a source.
@@ -33,17 +56,21 @@ int main(int argc, char** argv) {
         std::fputs("Error: cannot open input file \n", stderr);
         return 1;
     }
-    outfile_i.rdbuf()->pubsetbuf(output_buffer, sizeof output_buffer);
-    outfile_i.open(argc >= 3 ? argv[2] : "output.asm", std::ios::out | std::ios::trunc);
-    if (outfile_i.fail()) {
+    int fd = ::open(argc >= 3 ? argv[2] : "output.asm", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
         std::fputs("Error: cannot open output file \n", stderr);
         return 1;
     }
-    outfile.rdbuf(outfile_i.rdbuf());
+    assembly_buffer.bind(fd);
+    outfile.rdbuf(&assembly_buffer);
+    saved_console = std::cout.rdbuf(&console_buffer);
+    settle_console = settle;
+    symtab.offload = run_offloaded;
+    std::atexit(finish_output);
     try {
         parserparse();
     } catch (const error& e) {
-        std::fflush(stdout);
+        settle();
         std::fprintf(stderr, "Error:%s in line %d\n", e.message.c_str(), lineno);
         std::fflush(stderr);
         parserlex_destroy();

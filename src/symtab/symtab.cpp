@@ -7,7 +7,10 @@
 #include <type_traits>
 #include <new>
 
+#include <thread>
+
 #include <sys/mman.h>
+#include <unistd.h>
 
 symtable symtab;
 
@@ -31,6 +34,10 @@ static_assert(std::is_trivially_copyable_v<entry> && std::is_trivially_destructi
 
 symtable::~symtable() {
     for (entry* b : blocks) munmap(b, block_bytes);
+    if (spare.pending) {
+        while (!spare.ready.load(std::memory_order_acquire)) std::this_thread::yield();
+        if (spare.block) munmap(spare.block, block_bytes);
+    }
 }
 
 // Raw memory for one block.  The first block's pages are touched only as
@@ -62,9 +69,44 @@ entry& symtable::append_named(std::string_view name, bool global) {
     return e;
 }
 
+// The block for the entries after the last block: the spare when one was
+// made ready, else fresh memory.
+entry* symtable::next_block() {
+    if (!spare.pending) return allocate_block(!blocks.empty());
+    while (!spare.ready.load(std::memory_order_acquire)) std::this_thread::yield();
+    entry* b = spare.block;
+    spare.block = nullptr;
+    spare.pending = false;
+    return b ? b : allocate_block(true);
+}
+
+// Has the spare mapped and its pages touched off the compiling thread, which
+// reads nothing of it until `ready` is set.
+void symtable::prepare_spare() {
+    spare.ready.store(false, std::memory_order_relaxed);
+    spare.pending = true;
+    offload(make_spare, this);
+}
+
+void symtable::make_spare(void* self) {
+    spare_block& s = static_cast<symtable*>(self)->spare;
+    // Without memory the compiling thread maps the block itself, and meets
+    // the failure there.
+    void* b = mmap(nullptr, block_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (b != MAP_FAILED) {
+        volatile char* p = static_cast<char*>(b);
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        for (std::size_t at = 0; at < block_bytes; at += page) p[at] = 0;
+        s.block = static_cast<entry*>(b);
+    }
+    s.ready.store(true, std::memory_order_release);
+}
+
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
-    if ((i >> block_bits) == blocks.size()) blocks.push_back(allocate_block(!blocks.empty()));
+    if ((i >> block_bits) == blocks.size()) blocks.push_back(next_block());
+    if ((i & block_mask) == block_size / 2 && offload && !spare.pending && (i >> block_bits) + 1 == blocks.size())
+        prepare_spare();
     entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
     e.islocal = global ? 0 : 1;
     e.prev_same = not_indexed;

@@ -3,6 +3,7 @@
 // Everything else refers to entries by index.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,6 +97,12 @@ public:
     int entrycount = 0;
     int globalcount = 0;
 
+    // Runs `task(arg)` off the compiling thread; null for none.  When it is
+    // set, the block after the one being filled is made ready there, halfway
+    // through: on some machines the first touch of a fresh page costs more
+    // than the work done on it.
+    void (*offload)(void (*task)(void*), void* arg) = nullptr;
+
 private:
     // Entries live in fixed-size blocks, so appending never moves an entry and
     // growth never copies the table.  The first block's pages are touched only
@@ -106,6 +113,17 @@ private:
     std::vector<entry*> blocks;
     static constexpr std::size_t block_bytes = block_size * sizeof(entry);
     static entry* allocate_block(bool populate);
+    entry* next_block();
+    void prepare_spare();
+    // A block being made ready off the compiling thread; `ready` hands it
+    // (and `block`) over.
+    struct spare_block {
+        bool pending = false;  // asked for and not yet taken
+        entry* block = nullptr;
+        std::atomic<bool> ready{false};
+    };
+    spare_block spare;
+    static void make_spare(void* self);
 
     // Names, copied in once each and never moved, so an entry keeps a plain
     // pointer.  Chunks are reused after the local region is dropped.

@@ -84,5 +84,43 @@ printf 'program p(input, output);\nbegin\n' | "$minipas" > out.txt 2> err.txt; s
 check "early close on stdin: status" 1 $status
 check "early close on stdin: stderr" "Error:syntax error in line 3" "$(cat err.txt)"
 
+# A long procedure: its body and listing cross many output blocks, and its
+# entries fill more than one block of the table.  Standard output and error
+# share one file: the listing is complete before the error line.
+n=40000
+{
+    printf 'program p(input, output);\nprocedure q;\nvar i: integer;\nbegin\n'
+    for ((k = 1; k < n; k++)); do printf ' i := 1;\n'; done
+    printf ' i := 1\nend;\nbegin\n'
+} > long_head.pas
+{ cat long_head.pas; printf ' y := 1\nend.\n'; } > long_undeclared.pas
+{ cat long_head.pas; printf ' { a comment\n } y := 1\nend.\n'; } > long_jammed.pas
+{
+    printf '        %-8s%-24s;%-8s%s\n' jump.i '#lab0' jump.i lab0
+    printf 'q:\n'
+    printf '        %-8s%-24s;%-8s%s\n' enter.i '#4' enter.i 4
+    for ((k = 0; k < n; k++)); do printf '        %-8s%-24s;%-8s%s\n' mov.i '#1,BP-4' mov.i '1,i'; done
+    printf '        %-8s%-24s;%-8s\n' leave '' leave
+    printf '        %-8s%-24s;%-8s\n' return '' return
+    printf 'lab0:\n'
+} > long.asm.expect
+{
+    printf '; Symbol table dump for function q\n'
+    printf '; 0 Global procedure read \n; 1 Global procedure write \n; 2 Global label lab0 \n; 3 Global procedure q \n'
+    printf '; 4 Local variable i integer offset=-4\n'
+    for ((k = 5; k < n + 5; k++)); do printf '; %d Local number 1 integer\n' $k; done
+    printf '; %d Local number 4 integer\n\n' $((n + 5))
+} > long.lst.expect
+"$minipas" long_undeclared.pas long.asm > both.txt 2>&1; status=$?
+check "long, undeclared: status" 1 $status
+check "long, undeclared: assembly" ok "$(cmp -s long.asm.expect long.asm && echo ok)"
+{ cat long.lst.expect; printf 'Error:Undeclared variable y in line %d\n' $((n + 7)); } > both.expect
+check "long, undeclared: listing, then the error" ok "$(cmp -s both.expect both.txt && echo ok)"
+"$minipas" long_jammed.pas long.asm 2>&1 | cat > both.txt; status=${PIPESTATUS[0]}
+check "long, jammed: status" 2 $status
+check "long, jammed: assembly" ok "$(cmp -s long.asm.expect long.asm && echo ok)"
+{ cat long.lst.expect; printf 'flex scanner jammed\n'; } > both.expect
+check "long, jammed: listing through a pipe, then the message" ok "$(cmp -s both.expect both.txt && echo ok)"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,33 @@ TEST_F(symtab_test, NewEntriesStartEmptyWhereDroppedEntriesWere) {
         EXPECT_EQ(at(real).value, 1.5);
         symtab.clear();
     }
+}
+
+// Tasks handed to the table run on threads of their own, as the driver's
+// helper thread would run them.
+std::vector<std::thread> offloaded;
+void run_on_a_thread(void (*task)(void*), void* arg) { offloaded.emplace_back(task, arg); }
+
+TEST(symtab_blocks, BlocksMadeReadyOffTheCompilingThreadHoldEveryEntry) {
+    symtable t;
+    t.offload = run_on_a_thread;
+    // Three blocks and more, twice: the second time over blocks kept by clear.
+    constexpr int count = 3 * 32768 + 1000;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(t.add_integer(i, true), i);
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) {
+            const entry& e = t[static_cast<unsigned>(i)];
+            wrong += e.value != i || e.kind != ek_number || e.islocal != 0;
+        }
+        EXPECT_EQ(wrong, 0);
+        t.clear();
+    }
+    for (std::thread& th : offloaded) th.join();
+    // Each block after the first was made ready halfway through the one before.
+    EXPECT_EQ(offloaded.size(), 3u);
+    offloaded.clear();
 }
 
 TEST_F(symtab_test, ClearStartsTheIndicesAgain) {
