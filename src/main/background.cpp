@@ -15,27 +15,33 @@
 namespace background {
 namespace {
 
-struct job {
-    int fd;  // a write, or -1 for a task
+struct write_job {
+    int fd;
     char* block;
     std::size_t size;
-    void (*task)(void*);
+};
+
+struct idle_job {
+    bool (*step)(void*);
     void* arg;
 };
 
 std::mutex lock;
 std::condition_variable work_ready;  // the thread waits for jobs
 std::condition_variable work_done;   // others wait for free blocks or an empty queue
-std::deque<job> queue;
+std::deque<write_job> writes;
+std::deque<idle_job> idle_work;
 bool running = false;  // the thread is up
-bool busy = false;     // it is running a job taken off the queue
-bool ending = false;   // it should end once the queue is empty
+bool busy = false;     // it is running a write taken off the queue
+bool idle = false;     // it waits for work: posting must wake it
+int waiters = 0;       // threads waiting on work_done
+bool ending = false;   // it should end once the queues are empty
 bool failed_start = false;
 std::thread thread;
 
 std::vector<std::unique_ptr<char[]>> blocks;  // every block made, at most block_limit
 std::vector<char*> free_blocks;
-std::vector<int> failed_fds;  // touched only by whoever runs the jobs
+std::vector<int> failed_fds;  // touched only by whoever runs the writes
 
 void write_all(int fd, const char* p, std::size_t n) {
     if (std::find(failed_fds.begin(), failed_fds.end(), fd) != failed_fds.end()) return;
@@ -51,30 +57,39 @@ void write_all(int fd, const char* p, std::size_t n) {
     }
 }
 
-void run(const job& j) {
-    if (j.fd >= 0) write_all(j.fd, j.block, j.size);
-    else j.task(j.arg);
-}
-
+// Writes come first; a step of idle work runs only when none waits, so the
+// writer never holds up the compiler for long.
 void loop() {
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {
-        work_ready.wait(hold, [] { return !queue.empty() || ending; });
-        if (queue.empty()) return;
-        job j = queue.front();
-        queue.pop_front();
-        busy = true;
-        hold.unlock();
-        run(j);
-        hold.lock();
-        busy = false;
-        if (j.fd >= 0) free_blocks.push_back(j.block);
-        work_done.notify_all();
+        idle = true;
+        work_ready.wait(hold, [] { return !writes.empty() || !idle_work.empty() || ending; });
+        idle = false;
+        if (!writes.empty()) {
+            write_job j = writes.front();
+            writes.pop_front();
+            busy = true;
+            hold.unlock();
+            write_all(j.fd, j.block, j.size);
+            hold.lock();
+            busy = false;
+            free_blocks.push_back(j.block);
+            if (waiters > 0) work_done.notify_all();
+        } else if (!idle_work.empty()) {
+            idle_job j = idle_work.front();
+            hold.unlock();
+            bool more = j.step(j.arg);
+            hold.lock();
+            if (!more) idle_work.pop_front();
+        } else {
+            return;
+        }
     }
 }
 
 // Starts the thread if it is not up; false when work must run inline.
-bool ensure_running(std::unique_lock<std::mutex>&) {
+bool ensure_running() {
+    if (running) return true;
     if (failed_start || ending) return false;
     try {
         thread = std::thread(loop);
@@ -85,21 +100,6 @@ bool ensure_running(std::unique_lock<std::mutex>&) {
     return running;
 }
 
-// Queues `j`.  Work too small to be worth starting the thread for runs at
-// once while the thread is not up (the queue is then empty: order is kept).
-void post(const job& j, bool worth_thread) {
-    std::unique_lock<std::mutex> hold(lock);
-    if (!(running || (worth_thread && ensure_running(hold)))) {
-        hold.unlock();
-        run(j);
-        hold.lock();
-        if (j.fd >= 0) free_blocks.push_back(j.block);
-        return;
-    }
-    queue.push_back(j);
-    work_ready.notify_one();
-}
-
 }  // namespace
 
 char* acquire_block() {
@@ -108,7 +108,9 @@ char* acquire_block() {
         blocks.emplace_back(new char[block_size]);
         return blocks.back().get();
     }
+    ++waiters;
     work_done.wait(hold, [] { return !free_blocks.empty(); });
+    --waiters;
     char* b = free_blocks.back();
     free_blocks.pop_back();
     return b;
@@ -117,18 +119,40 @@ char* acquire_block() {
 void release_block(char* block) {
     std::unique_lock<std::mutex> hold(lock);
     free_blocks.push_back(block);
-    work_done.notify_all();
+    if (waiters > 0) work_done.notify_all();
 }
 
 void post_write(int fd, char* block, std::size_t size) {
-    post(job{fd, block, size, nullptr, nullptr}, size == block_size);
+    std::unique_lock<std::mutex> hold(lock);
+    // A small write while the thread is not up runs at once (nothing is
+    // queued then, so order is kept): small programs never start it.
+    if (running || (size >= block_size / 2 && ensure_running())) {
+        writes.push_back(write_job{fd, block, size});
+        if (idle) work_ready.notify_one();
+        return;
+    }
+    hold.unlock();
+    write_all(fd, block, size);
+    release_block(block);
 }
 
-void post_task(void (*task)(void*), void* arg) { post(job{-1, nullptr, 0, task, arg}, true); }
+void post_idle(bool (*step)(void*), void* arg) {
+    std::unique_lock<std::mutex> hold(lock);
+    if (ensure_running()) {
+        idle_work.push_back(idle_job{step, arg});
+        if (idle) work_ready.notify_one();
+        return;
+    }
+    hold.unlock();
+    while (step(arg)) {
+    }
+}
 
 void drain() {
     std::unique_lock<std::mutex> hold(lock);
-    work_done.wait(hold, [] { return queue.empty() && !busy; });
+    ++waiters;
+    work_done.wait(hold, [] { return writes.empty() && !busy; });
+    --waiters;
 }
 
 void stop() {
@@ -179,6 +203,8 @@ std::streamsize async_outbuf::xsputn(const char* s, std::streamsize n) {
     }
     return n;
 }
+
+void async_outbuf::make_room() { overflow(traits_type::eof()); }
 
 int async_outbuf::sync() {
     hand_over();

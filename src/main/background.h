@@ -1,12 +1,12 @@
-// The driver's helper thread: it writes the output files and runs small jobs
-// (touching fresh memory) while the compiler goes on.  Work reaches it in one
-// queue and runs in the order it was handed over, so every file receives its
-// bytes in order.  The thread starts on the first work that is worth it; if
-// it cannot start, work runs at once on the caller's thread.
+// The driver's helper thread: it writes the output files, and touches fresh
+// memory for the compiler while no write waits.  Writes run in the order
+// they were handed over, so every file receives its bytes in order.  The
+// thread starts on the first work that is worth it; if it cannot start, work
+// runs at once on the caller's thread.
 #pragma once
 
 #include <cstddef>
-#include <streambuf>
+#include "main/streams.h"
 
 namespace background {
 
@@ -18,13 +18,16 @@ char* acquire_block();
 // Gives back a block not written.
 void release_block(char* block);
 // Queues the write of `size` bytes of `block` to `fd`; the block is reused
-// after the write.  The thread starts for a full block.
+// after the write.  The thread starts for a block at least half full.
 void post_write(int fd, char* block, std::size_t size);
-// Queues `task(arg)`; the thread starts for it.
-void post_task(void (*task)(void*), void* arg);
-// Returns once everything queued has run.
+// Queues work that must not hold up the output: `step(arg)` runs again and
+// again, whenever no write waits, until it returns false.  The thread
+// starts for it.
+void post_idle(bool (*step)(void*), void* arg);
+// Returns once every queued write is done.
 void drain();
-// Drains and ends the thread; later work runs on the caller's thread.
+// Finishes all queued work and ends the thread; later work runs on the
+// caller's thread.
 void stop();
 
 }  // namespace background
@@ -32,7 +35,7 @@ void stop();
 // An output stream buffer whose full blocks are written by the helper thread.
 // Flushing queues what is buffered; it does not wait for the write.  Write
 // errors end the writing to that file, as they do for a file stream.
-class async_outbuf : public std::streambuf {
+class async_outbuf : public lending_streambuf {
 public:
     explicit async_outbuf(int fd = -1) : fd(fd) {}
     async_outbuf(const async_outbuf&) = delete;
@@ -44,6 +47,7 @@ protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
+    void make_room() override;
 
 private:
     int fd;

@@ -35,11 +35,13 @@ void finish_output() {
     flush_output();
     outfile.flush();
     std::cout.flush();
+    symtab.stop_offloading();
     background::stop();
+    assembly_lender = console_lender = nullptr;
     if (saved_console) std::cout.rdbuf(saved_console);
 }
 
-void run_offloaded(void (*task)(void*), void* arg) { background::post_task(task, arg); }
+void run_offloaded(bool (*step)(void*), void* arg) { background::post_idle(step, arg); }
 
 }  // namespace
 
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     assembly_buffer.bind(fd);
     outfile.rdbuf(&assembly_buffer);
     saved_console = std::cout.rdbuf(&console_buffer);
+    assembly_lender = &assembly_buffer;
+    console_lender = &console_buffer;
     settle_console = settle;
     symtab.offload = run_offloaded;
     std::atexit(finish_output);

@@ -83,30 +83,50 @@ entry* symtable::next_block() {
 // Has the spare mapped and its pages touched off the compiling thread, which
 // reads nothing of it until `ready` is set.
 void symtable::prepare_spare() {
+    spare.block = nullptr;
+    spare.touched = 0;
     spare.ready.store(false, std::memory_order_relaxed);
     spare.pending = true;
     offload(make_spare, this);
 }
 
-void symtable::make_spare(void* self) {
+// One step of making the spare: map it, then touch a few pages at a time,
+// so the writes that share the thread are not held up.  Without memory the
+// compiling thread maps the block itself, and meets the failure there.
+bool symtable::make_spare(void* self) {
     spare_block& s = static_cast<symtable*>(self)->spare;
-    // Without memory the compiling thread maps the block itself, and meets
-    // the failure there.
-    void* b = mmap(nullptr, block_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (b != MAP_FAILED) {
-        volatile char* p = static_cast<char*>(b);
+    bool done = s.abandon.load(std::memory_order_relaxed);
+    if (!done && !s.block) {
+        void* b = mmap(nullptr, block_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (b == MAP_FAILED) done = true;
+        else s.block = static_cast<entry*>(b);
+    } else if (!done) {
+        constexpr std::size_t step = std::size_t{1} << 16;
         const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        for (std::size_t at = 0; at < block_bytes; at += page) p[at] = 0;
-        s.block = static_cast<entry*>(b);
+        volatile char* p = reinterpret_cast<char*>(s.block);
+        for (std::size_t at = s.touched; at < s.touched + step && at < block_bytes; at += page) p[at] = 0;
+        s.touched += step;
+        done = s.touched >= block_bytes;
     }
-    s.ready.store(true, std::memory_order_release);
+    if (done) s.ready.store(true, std::memory_order_release);
+    return !done;
+}
+
+void symtable::stop_offloading() {
+    offload = nullptr;
+    spare.abandon.store(true, std::memory_order_relaxed);
 }
 
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
-    if ((i >> block_bits) == blocks.size()) blocks.push_back(next_block());
-    if ((i & block_mask) == block_size / 2 && offload && !spare.pending && (i >> block_bits) + 1 == blocks.size())
+    if ((i >> block_bits) == blocks.size()) {
+        blocks.push_back(next_block());
+        // A table this large is likely to grow on: the block after is made
+        // ready while this one fills.
+        if (offload && blocks.size() > 1) prepare_spare();
+    } else if (i == block_size / 2 && offload && blocks.size() == 1 && !spare.pending) {
         prepare_spare();
+    }
     entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
     e.islocal = global ? 0 : 1;
     e.prev_same = not_indexed;

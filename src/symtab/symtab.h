@@ -97,11 +97,15 @@ public:
     int entrycount = 0;
     int globalcount = 0;
 
-    // Runs `task(arg)` off the compiling thread; null for none.  When it is
-    // set, the block after the one being filled is made ready there, halfway
-    // through: on some machines the first touch of a fresh page costs more
-    // than the work done on it.
-    void (*offload)(void (*task)(void*), void* arg) = nullptr;
+    // Runs `step(arg)` off the compiling thread until it returns false; null
+    // for none.  When it is set, the block after the one being filled is
+    // made ready there (from halfway through the first block on): on some
+    // machines the first touch of a fresh page costs more than the work done
+    // on it.
+    void (*offload)(bool (*step)(void*), void* arg) = nullptr;
+    // Asks no more work off the thread and has the work asked end early; the
+    // offloaded steps must still run until they return false.
+    void stop_offloading();
 
 private:
     // Entries live in fixed-size blocks, so appending never moves an entry and
@@ -120,10 +124,12 @@ private:
     struct spare_block {
         bool pending = false;  // asked for and not yet taken
         entry* block = nullptr;
+        std::size_t touched = 0;  // bytes of it touched so far
         std::atomic<bool> ready{false};
+        std::atomic<bool> abandon{false};
     };
     spare_block spare;
-    static void make_spare(void* self);
+    static bool make_spare(void* self);
 
     // Names, copied in once each and never moved, so an entry keeps a plain
     // pointer.  Chunks are reused after the local region is dropped.

@@ -196,7 +196,12 @@ TEST_F(symtab_test, NewEntriesStartEmptyWhereDroppedEntriesWere) {
 // Tasks handed to the table run on threads of their own, as the driver's
 // helper thread would run them.
 std::vector<std::thread> offloaded;
-void run_on_a_thread(void (*task)(void*), void* arg) { offloaded.emplace_back(task, arg); }
+void run_on_a_thread(bool (*step)(void*), void* arg) {
+    offloaded.emplace_back([step, arg] {
+        while (step(arg)) {
+        }
+    });
+}
 
 TEST(symtab_blocks, BlocksMadeReadyOffTheCompilingThreadHoldEveryEntry) {
     symtable t;
@@ -215,8 +220,9 @@ TEST(symtab_blocks, BlocksMadeReadyOffTheCompilingThreadHoldEveryEntry) {
         t.clear();
     }
     for (std::thread& th : offloaded) th.join();
-    // Each block after the first was made ready halfway through the one before.
-    EXPECT_EQ(offloaded.size(), 3u);
+    // Each block after the first was made ready while the one before filled,
+    // and one more past the last.
+    EXPECT_EQ(offloaded.size(), 4u);
     offloaded.clear();
 }
 
