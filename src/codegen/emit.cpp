@@ -111,19 +111,7 @@ std::string line;
 std::string pending;
 constexpr std::size_t pending_block = std::size_t{1} << 16;
 
-// Text goes straight into an output buffer that lends room; else it waits
-// in `pending`, which then stays empty.
 void output(const char* text, std::size_t n) {
-    if (assembly_lender) {
-        if (n > lending_streambuf::lend_limit) {
-            compiler_output_stream->write(text, static_cast<std::streamsize>(n));
-            return;
-        }
-        char* p = assembly_lender->lend(n);
-        std::memcpy(p, text, n);
-        assembly_lender->take(p + n);
-        return;
-    }
     pending.append(text, n);
     if (pending.size() >= pending_block) flush_output();
 }
@@ -132,22 +120,6 @@ void output(const char* text, std::size_t n) {
 void emit(const char* text, std::size_t n) {
     if (generatemem) storage.append(text, n);
     else output(text, n);
-}
-
-// Where a line of at most `need` characters is built: in place in the output
-// buffer when it lends room and the line goes there, else in `line`.  Nothing
-// is sent on before `end_line`, so a line given up leaves nothing behind.
-char* begin_line(std::size_t need) {
-    if (assembly_lender && !generatemem && need <= lending_streambuf::lend_limit)
-        return assembly_lender->lend(need);
-    if (line.size() < need) line.resize(need);
-    return line.data();
-}
-
-// Sends on the line built at `start` up to `end`.
-void end_line(char* start, char* end) {
-    if (start == line.data()) emit(start, static_cast<std::size_t>(end - start));
-    else assembly_lender->take(end);
 }
 
 }  // namespace
@@ -179,7 +151,8 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
     const entry* e3 = a3 >= 0 ? &symtab[a3] : nullptr;
     std::size_t need = 2 * op.size() + 80 + (e1 ? room_for(*e1) : 0) + (e2 ? room_for(*e2) : 0) +
                        (e3 ? room_for(*e3) : 0);
-    char* start = begin_line(need);
+    if (line.size() < need) line.resize(need);
+    char* start = line.data();
     // The columns before the comment's are laid with spaces, and the text
     // written over them: the fields then need no padding of their own.
     std::memset(start, ' ', comment_column);
@@ -221,16 +194,16 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
         put_txtarg(w, *e3, m3);
     }
     w.put('\n');
-    end_line(start, w.p);
+    emit(start, static_cast<std::size_t>(w.p - start));
 }
 
 void genlabel(int index) {
     std::string_view name = symtab[index].name();
-    char* start = begin_line(name.size() + 2);
-    writer w{start};
+    if (line.size() < name.size() + 2) line.resize(name.size() + 2);
+    writer w{line.data()};
     w.put(name);
     w.put(":\n");
-    end_line(start, w.p);
+    emit(line.data(), static_cast<std::size_t>(w.p - line.data()));
 }
 
 void write_line(std::string_view text) {

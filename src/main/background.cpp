@@ -26,6 +26,8 @@ struct idle_job {
     void* arg;
 };
 
+constexpr std::size_t wake_batch = 4;
+
 std::mutex lock;
 std::condition_variable work_ready;  // the thread waits for jobs
 std::condition_variable work_done;   // others wait for free blocks or an empty queue
@@ -108,6 +110,7 @@ char* acquire_block() {
         blocks.emplace_back(new char[block_size]);
         return blocks.back().get();
     }
+    if (idle) work_ready.notify_one();
     ++waiters;
     work_done.wait(hold, [] { return !free_blocks.empty(); });
     --waiters;
@@ -128,7 +131,9 @@ void post_write(int fd, char* block, std::size_t size) {
     // queued then, so order is kept): small programs never start it.
     if (running || (size >= block_size / 2 && ensure_running())) {
         writes.push_back(write_job{fd, block, size});
-        if (idle) work_ready.notify_one();
+        // Waking the thread costs a system call: it is woken for a few
+        // blocks at a time, or for a short one (the end of a listing).
+        if (idle && (writes.size() >= wake_batch || size < block_size / 2)) work_ready.notify_one();
         return;
     }
     hold.unlock();
@@ -150,6 +155,7 @@ void post_idle(bool (*step)(void*), void* arg) {
 
 void drain() {
     std::unique_lock<std::mutex> hold(lock);
+    if (idle) work_ready.notify_one();
     ++waiters;
     work_done.wait(hold, [] { return writes.empty() && !busy; });
     --waiters;
@@ -203,8 +209,6 @@ std::streamsize async_outbuf::xsputn(const char* s, std::streamsize n) {
     }
     return n;
 }
-
-void async_outbuf::make_room() { overflow(traits_type::eof()); }
 
 int async_outbuf::sync() {
     hand_over();

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstddef>
-#include "main/streams.h"
+#include <streambuf>
 
 namespace background {
 
@@ -35,7 +35,7 @@ void stop();
 // An output stream buffer whose full blocks are written by the helper thread.
 // Flushing queues what is buffered; it does not wait for the write.  Write
 // errors end the writing to that file, as they do for a file stream.
-class async_outbuf : public lending_streambuf {
+class async_outbuf : public std::streambuf {
 public:
     explicit async_outbuf(int fd = -1) : fd(fd) {}
     async_outbuf(const async_outbuf&) = delete;
@@ -47,7 +47,6 @@ protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
-    void make_room() override;
 
 private:
     int fd;

@@ -45,8 +45,6 @@ compilation compile_memory(std::string_view source) {
     std::streambuf* saved_in = infile.rdbuf(in.rdbuf());
     std::streambuf* saved_out = outfile.rdbuf(out.rdbuf());
     std::streambuf* saved_console = compiler_console_output->rdbuf(console.rdbuf());
-    lending_streambuf* saved_lenders[] = {assembly_lender, console_lender};
-    assembly_lender = console_lender = nullptr;
     bool saved_throws = scanner_fatal_throws;
     scanner_fatal_throws = true;
     compilation c;
@@ -62,8 +60,6 @@ compilation compile_memory(std::string_view source) {
     parserlex_destroy();
     flush_output();
     scanner_fatal_throws = saved_throws;
-    assembly_lender = saved_lenders[0];
-    console_lender = saved_lenders[1];
     infile.rdbuf(saved_in);
     outfile.rdbuf(saved_out);
     compiler_console_output->rdbuf(saved_console);

@@ -37,7 +37,6 @@ void finish_output() {
     std::cout.flush();
     symtab.stop_offloading();
     background::stop();
-    assembly_lender = console_lender = nullptr;
     if (saved_console) std::cout.rdbuf(saved_console);
 }
 
@@ -66,8 +65,6 @@ int main(int argc, char** argv) {
     assembly_buffer.bind(fd);
     outfile.rdbuf(&assembly_buffer);
     saved_console = std::cout.rdbuf(&console_buffer);
-    assembly_lender = &assembly_buffer;
-    console_lender = &console_buffer;
     settle_console = settle;
     symtab.offload = run_offloaded;
     std::atexit(finish_output);

@@ -9,5 +9,3 @@ std::ostream* const compiler_output_stream = &outfile;
 std::ostream* const compiler_console_output = &std::cout;
 
 void (*settle_console)() = nullptr;
-lending_streambuf* assembly_lender = nullptr;
-lending_streambuf* console_lender = nullptr;

@@ -102,12 +102,8 @@ void entry_line(line_writer& w, const line_number& index, const entry& e) {
 }  // namespace
 
 void symtable::dump(const std::string& title) {
-    std::ostream& os = *compiler_console_output;
-    std::string head = "; Symbol table dump for " + title + "\n";
-    os.write(head.data(), static_cast<std::streamsize>(head.size()));
-    // Lines are written straight into a console buffer that lends room; else
-    // into one buffer, reused by every listing, handed over a block at a time.
-    // A line too long to be lent goes through that buffer too.
+    // Lines are built in one buffer, reused by every listing, and handed to
+    // the stream a block at a time.
     constexpr std::size_t block = std::size_t{1} << 16, line_room = 128;
     static std::unique_ptr<char[]> buffer;
     static std::size_t capacity = 0;
@@ -117,29 +113,21 @@ void symtable::dump(const std::string& title) {
         capacity = n;
     };
     reserve(block + line_room);
+    std::ostream& os = *compiler_console_output;
     auto send = [&](const char* end) { os.write(buffer.get(), end - buffer.get()); };
+    std::string head = "; Symbol table dump for " + title + "\n";
+    os.write(head.data(), static_cast<std::streamsize>(head.size()));
     line_writer w{buffer.get()};
     line_number index;
     for (int i = 0; i < entrycount; ++i, index.next()) {
         const entry& e = (*this)[static_cast<unsigned>(i)];
-        std::size_t room = e.name_size + line_room;
-        if (console_lender && room <= lending_streambuf::lend_limit) {
-            line_writer lent{console_lender->lend(room)};
-            entry_line(lent, index, e);
-            console_lender->take(lent.p);
-            continue;
-        }
         std::size_t used = static_cast<std::size_t>(w.p - buffer.get());
-        if (used >= block || capacity - used < room) {
+        if (used >= block || capacity - used < e.name_size + line_room) {
             send(w.p);
-            reserve(room);
+            reserve(e.name_size + line_room);
             w.p = buffer.get();
         }
         entry_line(w, index, e);
-        if (console_lender) {
-            send(w.p);
-            w.p = buffer.get();
-        }
     }
     w.put('\n');
     send(w.p);

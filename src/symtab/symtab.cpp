@@ -34,21 +34,67 @@ static_assert(std::is_trivially_copyable_v<entry> && std::is_trivially_destructi
 
 symtable::~symtable() {
     for (entry* b : blocks) munmap(b, block_bytes);
-    if (spare.pending) {
-        while (!spare.ready.load(std::memory_order_acquire)) std::this_thread::yield();
-        if (spare.block) munmap(spare.block, block_bytes);
-    }
 }
 
-// Raw memory for one block.  The first block's pages are touched only as
-// entries fill it, so a small program touches little; a table that outgrows
-// it gets each later block mapped whole at once, which costs one system call
-// instead of a page fault per page.
-entry* symtable::allocate_block(bool populate) {
-    void* p = mmap(nullptr, block_bytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
+// ---- fresh memory ----
+
+// Anonymous memory; `populate` maps all its pages at once, which costs one
+// system call instead of a page fault per page.
+void* symtable::map_memory(std::size_t bytes, bool populate) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0),
+                   -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<entry*>(p);
+    return p;
+}
+
+void symtable::prepared_region::request(std::size_t n, offload_fn offload) {
+    bytes = n;
+    memory = nullptr;
+    touched = 0;
+    ready.store(false, std::memory_order_relaxed);
+    pending = true;
+    offload(step, this);
+}
+
+void* symtable::prepared_region::take() {
+    while (!ready.load(std::memory_order_acquire)) std::this_thread::yield();
+    void* m = memory;
+    memory = nullptr;
+    pending = false;
+    return m;
+}
+
+// One step: map the region, then touch a few pages, so the writes that share
+// the thread are not held up.  Without memory the compiling thread maps the
+// region itself, and meets the failure there.
+bool symtable::prepared_region::step(void* self) {
+    prepared_region& r = *static_cast<prepared_region*>(self);
+    bool done = r.abandon.load(std::memory_order_relaxed);
+    if (!done && !r.memory) {
+        void* m = mmap(nullptr, r.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (m == MAP_FAILED) done = true;
+        else r.memory = m;
+    } else if (!done) {
+        constexpr std::size_t step_bytes = std::size_t{1} << 16;
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        volatile char* p = static_cast<char*>(r.memory);
+        for (std::size_t at = r.touched; at < r.touched + step_bytes && at < r.bytes; at += page) p[at] = 0;
+        r.touched += step_bytes;
+        done = r.touched >= r.bytes;
+    }
+    if (done) r.ready.store(true, std::memory_order_release);
+    return !done;
+}
+
+symtable::prepared_region::~prepared_region() {
+    if (!pending) return;
+    if (void* m = take()) munmap(m, bytes);
+}
+
+void symtable::stop_offloading() {
+    offload = nullptr;
+    spare_block.abandon.store(true, std::memory_order_relaxed);
+    names.spare.abandon.store(true, std::memory_order_relaxed);
 }
 
 // Notes where the local region's names begin when the entry about to be
@@ -61,7 +107,7 @@ void symtable::note_local_start(bool global) {
 // entry is appended, since `name` may be that of an entry of this table.
 entry& symtable::append_named(std::string_view name, bool global) {
     note_local_start(global);
-    const char* text = names.store(name);
+    const char* text = names.store(name, offload);
     entry& e = append(global);
     e.name_text = text;
     e.name_size = static_cast<std::uint32_t>(name.size());
@@ -69,52 +115,12 @@ entry& symtable::append_named(std::string_view name, bool global) {
     return e;
 }
 
-// The block for the entries after the last block: the spare when one was
-// made ready, else fresh memory.
+// The block for the entries after the last block: the first one's pages are
+// touched only as entries fill it, so a small program touches little; later
+// ones come ready-made when they could be.
 entry* symtable::next_block() {
-    if (!spare.pending) return allocate_block(!blocks.empty());
-    while (!spare.ready.load(std::memory_order_acquire)) std::this_thread::yield();
-    entry* b = spare.block;
-    spare.block = nullptr;
-    spare.pending = false;
-    return b ? b : allocate_block(true);
-}
-
-// Has the spare mapped and its pages touched off the compiling thread, which
-// reads nothing of it until `ready` is set.
-void symtable::prepare_spare() {
-    spare.block = nullptr;
-    spare.touched = 0;
-    spare.ready.store(false, std::memory_order_relaxed);
-    spare.pending = true;
-    offload(make_spare, this);
-}
-
-// One step of making the spare: map it, then touch a few pages at a time,
-// so the writes that share the thread are not held up.  Without memory the
-// compiling thread maps the block itself, and meets the failure there.
-bool symtable::make_spare(void* self) {
-    spare_block& s = static_cast<symtable*>(self)->spare;
-    bool done = s.abandon.load(std::memory_order_relaxed);
-    if (!done && !s.block) {
-        void* b = mmap(nullptr, block_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (b == MAP_FAILED) done = true;
-        else s.block = static_cast<entry*>(b);
-    } else if (!done) {
-        constexpr std::size_t step = std::size_t{1} << 16;
-        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        volatile char* p = reinterpret_cast<char*>(s.block);
-        for (std::size_t at = s.touched; at < s.touched + step && at < block_bytes; at += page) p[at] = 0;
-        s.touched += step;
-        done = s.touched >= block_bytes;
-    }
-    if (done) s.ready.store(true, std::memory_order_release);
-    return !done;
-}
-
-void symtable::stop_offloading() {
-    offload = nullptr;
-    spare.abandon.store(true, std::memory_order_relaxed);
+    void* m = spare_block.pending ? spare_block.take() : nullptr;
+    return static_cast<entry*>(m ? m : map_memory(block_bytes, !blocks.empty()));
 }
 
 entry& symtable::append(bool global) {
@@ -123,9 +129,9 @@ entry& symtable::append(bool global) {
         blocks.push_back(next_block());
         // A table this large is likely to grow on: the block after is made
         // ready while this one fills.
-        if (offload && blocks.size() > 1) prepare_spare();
-    } else if (i == block_size / 2 && offload && blocks.size() == 1 && !spare.pending) {
-        prepare_spare();
+        if (offload && blocks.size() > 1) spare_block.request(block_bytes, offload);
+    } else if (i == block_size / 2 && offload && blocks.size() == 1 && !spare_block.pending) {
+        spare_block.request(block_bytes, offload);
     }
     entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
     e.islocal = global ? 0 : 1;
@@ -235,24 +241,41 @@ void symtable::clear() {
 
 // ---- name arena ----
 
-const char* symtable::name_arena::store(std::string_view s) {
+const char* symtable::name_arena::store(std::string_view s, offload_fn offload) {
     if (s.empty()) return "";
     if (chunks.empty() || s.size() > chunks[current].size - top) {
         // On to the next chunk; one too small for the name gets a larger one
         // inserted before it.
         std::size_t next = chunks.empty() ? 0 : current + 1;
         if (next == chunks.size() || chunks[next].size < s.size()) {
-            std::size_t size = s.size() > chunk_size ? s.size() : chunk_size;
-            chunk c{std::unique_ptr<char[]>(new char[size]), size};
-            chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(next), std::move(c));
+            chunks.reserve(chunks.size() + 1);
+            chunk c{nullptr, 0, false};
+            if (next == 0 && s.size() <= first_size) {
+                c = {new char[first_size], first_size, false};
+            } else if (s.size() > mapped_size) {
+                c = {new char[s.size()], s.size(), false};
+            } else {
+                void* m = spare.pending ? spare.take() : nullptr;
+                c = {static_cast<char*>(m ? m : map_memory(mapped_size, true)), mapped_size, true};
+                // Names keep coming: the chunk after is made ready meanwhile.
+                if (offload) spare.request(mapped_size, offload);
+            }
+            chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(next), c);
         }
         current = next;
         top = 0;
     }
-    char* p = chunks[current].text.get() + top;
+    char* p = chunks[current].text + top;
     std::memcpy(p, s.data(), s.size());
     top += s.size();
     return p;
+}
+
+symtable::name_arena::~name_arena() {
+    for (const chunk& c : chunks) {
+        if (c.mapped) munmap(c.text, c.size);
+        else delete[] c.text;
+    }
 }
 
 // ---- look-up index ----

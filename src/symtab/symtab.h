@@ -108,6 +108,26 @@ public:
     void stop_offloading();
 
 private:
+    using offload_fn = void (*)(bool (*)(void*), void*);
+
+    // Fresh memory made ready off the compiling thread (see `offload`):
+    // mapped there, then its pages touched a few at a time.  The compiling
+    // thread reads nothing of it until `ready` is set.
+    struct prepared_region {
+        std::size_t bytes = 0;
+        bool pending = false;  // asked for and not yet taken
+        void* memory = nullptr;
+        std::size_t touched = 0;
+        std::atomic<bool> ready{false};
+        std::atomic<bool> abandon{false};
+        void request(std::size_t n, offload_fn offload);
+        // Waits for the region; null when it could not be mapped.
+        void* take();
+        static bool step(void* self);
+        ~prepared_region();
+    };
+    static void* map_memory(std::size_t bytes, bool populate);
+
     // Entries live in fixed-size blocks, so appending never moves an entry and
     // growth never copies the table.  The first block's pages are touched only
     // as entries fill it; later blocks are mapped whole.
@@ -116,33 +136,32 @@ private:
     static constexpr unsigned block_mask = block_size - 1;
     std::vector<entry*> blocks;
     static constexpr std::size_t block_bytes = block_size * sizeof(entry);
-    static entry* allocate_block(bool populate);
     entry* next_block();
-    void prepare_spare();
-    // A block being made ready off the compiling thread; `ready` hands it
-    // (and `block`) over.
-    struct spare_block {
-        bool pending = false;  // asked for and not yet taken
-        entry* block = nullptr;
-        std::size_t touched = 0;  // bytes of it touched so far
-        std::atomic<bool> ready{false};
-        std::atomic<bool> abandon{false};
-    };
-    spare_block spare;
-    static bool make_spare(void* self);
+    prepared_region spare_block;
 
     // Names, copied in once each and never moved, so an entry keeps a plain
-    // pointer.  Chunks are reused after the local region is dropped.
+    // pointer.  Chunks are reused after the local region is dropped.  The
+    // first is small; later ones are mapped, and made ready like blocks.
     struct name_arena {
-        struct chunk { std::unique_ptr<char[]> text; std::size_t size; };
+        struct chunk {
+            char* text;
+            std::size_t size;
+            bool mapped;
+        };
         struct mark { std::size_t chunk; std::size_t top; };
-        static constexpr std::size_t chunk_size = std::size_t{1} << 16;
+        static constexpr std::size_t first_size = std::size_t{1} << 16;
+        static constexpr std::size_t mapped_size = std::size_t{1} << 20;
         std::vector<chunk> chunks;
         std::size_t current = 0;  // chunk being filled
         std::size_t top = 0;      // characters used in it
-        const char* store(std::string_view s);
+        prepared_region spare;
+        const char* store(std::string_view s, offload_fn offload);
         mark where() const { return {current, top}; }
         void back_to(mark m) { current = m.chunk; top = m.top; }
+        name_arena() = default;
+        name_arena(const name_arena&) = delete;
+        name_arena& operator=(const name_arena&) = delete;
+        ~name_arena();
     };
     name_arena names;
     name_arena::mark local_names{};  // the arena where the local region began
