@@ -1,6 +1,7 @@
 // The symbol table: declaring and looking up names, the two regions, number
 // entries, the internal checks, and the listing.
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <random>
@@ -203,26 +204,35 @@ void run_on_a_thread(bool (*step)(void*), void* arg) {
     });
 }
 
-TEST(symtab_blocks, BlocksMadeReadyOffTheCompilingThreadHoldEveryEntry) {
+TEST(symtab_blocks, MemoryMadeReadyOffTheCompilingThreadHoldsEveryEntryAndName) {
     symtable t;
     t.offload = run_on_a_thread;
-    // Three blocks and more, twice: the second time over blocks kept by clear.
+    // Three blocks of entries and more, half of them named, twice: the second
+    // time over the blocks and name chunks kept by clear.
     constexpr int count = 3 * 32768 + 1000;
+    auto name_of = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "n%07d", i);
+        return std::string(text);
+    };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        for (int i = 0; i < count; ++i) ASSERT_EQ(t.add_integer(i, true), i);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(i % 2 ? t.add_generated(name_of(i), true) : t.add_integer(i, true), i);
         int wrong = 0;
         for (int i = 0; i < count; ++i) {
             const entry& e = t[static_cast<unsigned>(i)];
-            wrong += e.value != i || e.kind != ek_number || e.islocal != 0;
+            if (i % 2) wrong += e.kind != ek_variable || e.name() != name_of(i);
+            else wrong += e.kind != ek_number || e.value != i;
         }
         EXPECT_EQ(wrong, 0);
         t.clear();
     }
     for (std::thread& th : offloaded) th.join();
     // Each block after the first was made ready while the one before filled,
-    // and one more past the last.
-    EXPECT_EQ(offloaded.size(), 4u);
+    // and one more past the last; the names (400 KB) went past the first
+    // small chunk into a mapped one, and the chunk after it was readied.
+    EXPECT_EQ(offloaded.size(), 5u);
     offloaded.clear();
 }
 
