@@ -107,19 +107,52 @@ void append_with(std::string& text, std::size_t room, Write write) {
 // Reused for every line, so building a line allocates nothing once warm.
 std::string line;
 
-// Lines on their way to the output stream, handed over in blocks.
-std::string pending;
-constexpr std::size_t pending_block = std::size_t{1} << 16;
+// Lines on their way to the output stream, handed over in blocks of
+// `pending_block`; the room past a block lets a line of up to `line_limit`
+// characters be built in place at the end.
+constexpr std::size_t pending_block = std::size_t{1} << 16, line_limit = 4096;
+char pending[pending_block + line_limit];
+std::size_t pending_size = 0;
 
 void output(const char* text, std::size_t n) {
-    pending.append(text, n);
-    if (pending.size() >= pending_block) flush_output();
+    if (n > sizeof pending - pending_size) {
+        flush_output();
+        if (n > sizeof pending) {
+            compiler_output_stream->write(text, static_cast<std::streamsize>(n));
+            return;
+        }
+    }
+    std::memcpy(pending + pending_size, text, n);
+    pending_size += n;
+    if (pending_size >= pending_block) flush_output();
 }
 
 // Sends a finished line on: to the body buffer, or towards the output.
 void emit(const char* text, std::size_t n) {
     if (generatemem) storage.append(text, n);
     else output(text, n);
+}
+
+// Where a line of at most `need` characters is built: in place at the end of
+// the pending lines when it goes there, else in `line`.  Nothing is sent on
+// before `end_line`, so a line given up leaves nothing behind.
+char* begin_line(std::size_t need) {
+    if (!generatemem && need <= line_limit) {
+        if (need > sizeof pending - pending_size) flush_output();
+        return pending + pending_size;
+    }
+    if (line.size() < need) line.resize(need);
+    return line.data();
+}
+
+// Sends on the line built at `start`, up to `end`.
+void end_line(char* start, char* end) {
+    if (start != pending + pending_size) {
+        emit(start, static_cast<std::size_t>(end - start));
+        return;
+    }
+    pending_size = static_cast<std::size_t>(end - pending);
+    if (pending_size >= pending_block) flush_output();
 }
 
 }  // namespace
@@ -151,8 +184,7 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
     const entry* e3 = a3 >= 0 ? &symtab[a3] : nullptr;
     std::size_t need = 2 * op.size() + 80 + (e1 ? room_for(*e1) : 0) + (e2 ? room_for(*e2) : 0) +
                        (e3 ? room_for(*e3) : 0);
-    if (line.size() < need) line.resize(need);
-    char* start = line.data();
+    char* start = begin_line(need);
     // The columns before the comment's are laid with spaces, and the text
     // written over them: the fields then need no padding of their own.
     std::memset(start, ' ', comment_column);
@@ -194,16 +226,16 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
         put_txtarg(w, *e3, m3);
     }
     w.put('\n');
-    emit(start, static_cast<std::size_t>(w.p - start));
+    end_line(start, w.p);
 }
 
 void genlabel(int index) {
     std::string_view name = symtab[index].name();
-    if (line.size() < name.size() + 2) line.resize(name.size() + 2);
-    writer w{line.data()};
+    char* start = begin_line(name.size() + 2);
+    writer w{start};
     w.put(name);
     w.put(":\n");
-    emit(line.data(), static_cast<std::size_t>(w.p - line.data()));
+    end_line(start, w.p);
 }
 
 void write_line(std::string_view text) {
@@ -218,9 +250,9 @@ void flush_storage() {
     storage.clear();
 }
 
-void discard_output() { pending.clear(); }
+void discard_output() { pending_size = 0; }
 
 void flush_output() {
-    compiler_output_stream->write(pending.data(), static_cast<std::streamsize>(pending.size()));
-    pending.clear();
+    compiler_output_stream->write(pending, static_cast<std::streamsize>(pending_size));
+    pending_size = 0;
 }
