@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compile-time benchmark: builds a release minipas and prints, for generated
-programs of 10k, 100k and 1M source lines, the median compile time, source
-lines per second, MB/s of assembly, peak resident memory and bytes per symbol
+programs of 10k, 100k and 1M source lines, the median compile time (wall, and
+CPU over both of the compiler's threads), source lines per second, MB/s of assembly, peak resident memory and bytes per symbol
 table entry, against the floor of copying the same bytes (read the source,
 write files the size of the assembly and listing with cat). Then the smallest
 program against starting a trivial process.
@@ -29,7 +29,8 @@ def build():
 
 
 def timed(argv, stdout_path=None, cwd=None):
-    """Wall seconds and peak RSS (KiB) of one run."""
+    """Wall seconds, peak RSS (KiB), exit status and CPU seconds (user and
+    system, all threads) of one run."""
     out = open(stdout_path, 'wb') if stdout_path else subprocess.DEVNULL
     start = time.perf_counter()
     p = subprocess.Popen(argv, stdout=out, stderr=subprocess.DEVNULL, cwd=cwd)
@@ -37,7 +38,7 @@ def timed(argv, stdout_path=None, cwd=None):
     wall = time.perf_counter() - start
     if stdout_path:
         out.close()
-    return wall, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    return wall, usage.ru_maxrss, os.waitstatus_to_exitcode(status), usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -55,15 +56,16 @@ def main():
                 subprocess.run([sys.executable, os.path.join(ROOT, 'bench', 'gen.py'), str(n)], stdout=f, check=True)
         asm = os.path.join(work, 'out.asm')
         lst = os.path.join(work, 'out.lst')
-        compile_times, floor_times, rss = [], [], 0
+        compile_times, compile_cpu, floor_times, rss = [], [], [], 0
         for _ in range(args.runs):
-            w, r, code = timed([minipas, src, asm], lst)
+            w, r, code, cpu = timed([minipas, src, asm], lst)
             if code != 0:
                 sys.exit('compile of %s failed with status %d' % (src, code))
             compile_times.append(w)
+            compile_cpu.append(cpu)
             rss = max(rss, r)
             # The floor: the same bytes read and written by plain copies.
-            w, _, _ = timed(['sh', '-c', 'cat "$1" > /dev/null; cat "$2" > "$4"; cat "$3" > "$5"', 'floor',
+            w, _, _, _ = timed(['sh', '-c', 'cat "$1" > /dev/null; cat "$2" > "$4"; cat "$3" > "$5"', 'floor',
                              src, asm, lst, os.path.join(work, 'copy.asm'), os.path.join(work, 'copy.lst')])
             floor_times.append(w)
         lines = sum(1 for _ in open(src, 'rb'))
@@ -74,16 +76,17 @@ def main():
         entries = sum(chunk.count(b' Local ') for chunk in listing) + listing[-1].count(b'\n; ')
         t = statistics.median(compile_times)
         f = statistics.median(floor_times)
-        rows.append((n, lines, entries, t, f, asm_bytes, os.path.getsize(lst), rss))
-    print('%9s %9s %9s %9s %11s %8s %9s %8s %9s %9s %8s' % (
-        'lines', 'entries', 'compile', 'lines/s', 'asm MB/s', 'RSS MB', 'B/entry', 'floor', 'vs floor',
+        rows.append((n, lines, entries, t, statistics.median(compile_cpu), f, asm_bytes, rss))
+    # 'compile' is wall time; 'cpu' adds up both of the compiler's threads.
+    print('%9s %9s %9s %8s %9s %11s %8s %9s %8s %9s %9s %8s' % (
+        'lines', 'entries', 'compile', 'cpu', 'lines/s', 'asm MB/s', 'RSS MB', 'B/entry', 'floor', 'vs floor',
         'us/line', 'scaling'))
     base = None
-    for n, lines, entries, t, f, ab, lb, rss in rows:
+    for n, lines, entries, t, cpu, f, ab, rss in rows:
         per_line = t / lines
         base = base or per_line
-        print('%9d %9d %8.3fs %9.0f %11.1f %8.1f %9.1f %7.3fs %8.2fx %9.3f %7.2fx' % (
-            lines, entries, t, lines / t, ab / t / 1e6, rss / 1024, rss * 1024 / entries, f, t / f,
+        print('%9d %9d %8.3fs %7.3fs %9.0f %11.1f %8.1f %9.1f %7.3fs %8.2fx %9.3f %7.2fx' % (
+            lines, entries, t, cpu, lines / t, ab / t / 1e6, rss / 1024, rss * 1024 / entries, f, t / f,
             per_line * 1e6, per_line / base))
     # The smallest program against a trivial process, in alternation.
     small = os.path.join(work, 'small.pas')
