@@ -265,6 +265,35 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
     }
 }
 
+// Lines are built in place in the block on its way out when they fit; longer
+// ones (around the 4096-character limit, and past the 64 KiB block) are
+// built aside.  Either way every line comes out whole and in order.
+TEST_F(emit_test, LinesOfEveryLengthKeepTheirOrderAcrossBlocks) {
+    auto jump_line = [](const std::string& name) {
+        std::string s = "        jump.i  #";
+        s.append(name);
+        s.append(s.size() < 40 ? 40 - s.size() : 1, ' ');
+        s.append(";jump.i");
+        s.append(s.size() < 49 ? 49 - s.size() : 1, ' ');
+        return s.append(name).append("\n");
+    };
+    std::string expected;
+    int k = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t length : {1, 100, 2000, 2030, 2100, 5000, 70000}) {
+            std::string name = "l";
+            name.append(std::to_string(k++));
+            name.append(length > name.size() ? length - name.size() : 0, 'x');
+            int lab = label(name.c_str());
+            gencode("jump", lab);
+            genlabel(lab);
+            expected.append(jump_line(name)).append(name).append(":\n");
+        }
+    }
+    flush_output();
+    EXPECT_EQ(out.text(), expected);
+}
+
 TEST_F(emit_test, IndexZeroIsWrittenButNotCommented) {
     int x = variable("x", true, vt_integer, 8);
     int y = variable("y", true, vt_integer, 12);
