@@ -58,7 +58,9 @@ def main():
         lst = os.path.join(work, 'out.lst')
         compile_times, compile_cpu, floor_times, rss = [], [], [], 0
         for _ in range(args.runs):
-            w, r, code, cpu = timed([minipas, src, asm], lst)
+            # The listing's file is opened (and truncated) inside the timed
+            # command, as the floor's copies are.
+            w, r, code, cpu = timed(['sh', '-c', 'exec "$1" "$2" "$3" > "$4"', 'compile', minipas, src, asm, lst])
             if code != 0:
                 sys.exit('compile of %s failed with status %d' % (src, code))
             compile_times.append(w)
