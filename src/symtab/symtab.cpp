@@ -1,6 +1,7 @@
 #include "symtab/symtab.h"
 #include "symtab/messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,8 +130,10 @@ entry& symtable::append(bool global) {
         blocks.push_back(next_block());
         // A table this large is likely to grow on: the block after is made
         // ready while this one fills.
-        if (offload && blocks.size() > 1) spare_block.request(block_bytes, offload);
-    } else if (i == block_size / 2 && offload && blocks.size() == 1 && !spare_block.pending) {
+        if (offload && blocks.size() > 2) spare_block.request(block_bytes, offload);
+    } else if (i == block_size + block_size / 2 && offload && blocks.size() == 2 && !spare_block.pending) {
+        // Halfway through the second block: a table that stays smaller is
+        // not worth the helper's work.
         spare_block.request(block_bytes, offload);
     }
     entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
@@ -256,9 +259,11 @@ const char* symtable::name_arena::store(std::string_view s, offload_fn offload) 
                 c = {new char[s.size()], s.size(), false};
             } else {
                 void* m = spare.pending ? spare.take() : nullptr;
+                bool more = std::any_of(chunks.begin(), chunks.end(), [](const chunk& k) { return k.mapped; });
                 c = {static_cast<char*>(m ? m : map_memory(mapped_size, true)), mapped_size, true};
-                // Names keep coming: the chunk after is made ready meanwhile.
-                if (offload) spare.request(mapped_size, offload);
+                // From the second mapped chunk on, names keep coming: the
+                // chunk after is made ready meanwhile.
+                if (offload && more) spare.request(mapped_size, offload);
             }
             chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(next), c);
         }

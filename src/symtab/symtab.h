@@ -99,7 +99,7 @@ public:
 
     // Runs `step(arg)` off the compiling thread until it returns false; null
     // for none.  When it is set, the block after the one being filled is
-    // made ready there (from halfway through the first block on): on some
+    // made ready there (from halfway through the second block on): on some
     // machines the first touch of a fresh page costs more than the work done
     // on it.
     void (*offload)(bool (*step)(void*), void* arg) = nullptr;

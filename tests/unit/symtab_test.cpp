@@ -213,7 +213,7 @@ TEST(symtab_blocks, MemoryMadeReadyOffTheCompilingThreadHoldsEveryEntryAndName) 
     auto name_of = [](int i) {
         char text[16];
         std::snprintf(text, sizeof text, "n%07d", i);
-        return std::string(text);
+        return std::string(text).append(52, 'x');
     };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -229,9 +229,9 @@ TEST(symtab_blocks, MemoryMadeReadyOffTheCompilingThreadHoldsEveryEntryAndName) 
         t.clear();
     }
     for (std::thread& th : offloaded) th.join();
-    // Each block after the first was made ready while the one before filled,
-    // and one more past the last; the names (400 KB) went past the first
-    // small chunk into a mapped one, and the chunk after it was readied.
+    // Each block after the second was made ready while the one before
+    // filled, and one more past the last; the names (3 MB) went past the
+    // first small chunk into three mapped ones, the last two made ready.
     EXPECT_EQ(offloaded.size(), 5u);
     offloaded.clear();
 }
