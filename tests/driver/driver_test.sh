@@ -85,9 +85,10 @@ check "early close on stdin: status" 1 $status
 check "early close on stdin: stderr" "Error:syntax error in line 3" "$(cat err.txt)"
 
 # A long procedure: its body and listing cross many output blocks, and its
-# entries fill more than one block of the table.  Standard output and error
-# share one file: the listing is complete before the error line.
-n=40000
+# entries fill three blocks of the table, the last made ready by the helper
+# thread.  Standard output and error share one file: the listing is complete
+# before the error line.
+n=70000
 {
     printf 'program p(input, output);\nprocedure q;\nvar i: integer;\nbegin\n'
     for ((k = 1; k < n; k++)); do printf ' i := 1;\n'; done
