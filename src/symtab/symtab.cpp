@@ -7,7 +7,6 @@
 #include <cstring>
 #include <type_traits>
 #include <new>
-
 #include <thread>
 
 #include <sys/mman.h>
@@ -39,12 +38,17 @@ symtable::~symtable() {
 
 // ---- fresh memory ----
 
-// Anonymous memory; `populate` maps all its pages at once, which costs one
-// system call instead of a page fault per page.
-void* symtable::map_memory(std::size_t bytes, bool populate) {
+// Anonymous memory, or null; `populate` maps all its pages at once, which
+// costs one system call instead of a page fault per page.
+void* symtable::try_map_memory(std::size_t bytes, bool populate) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0),
                    -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void* symtable::map_memory(std::size_t bytes, bool populate) {
+    void* p = try_map_memory(bytes, populate);
+    if (!p) throw std::bad_alloc();
     return p;
 }
 
@@ -72,9 +76,8 @@ bool symtable::prepared_region::step(void* self) {
     prepared_region& r = *static_cast<prepared_region*>(self);
     bool done = r.abandon.load(std::memory_order_relaxed);
     if (!done && !r.memory) {
-        void* m = mmap(nullptr, r.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (m == MAP_FAILED) done = true;
-        else r.memory = m;
+        r.memory = try_map_memory(r.bytes, true);
+        done = !r.memory;
     } else if (!done) {
         constexpr std::size_t step_bytes = std::size_t{1} << 16;
         const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

@@ -102,14 +102,13 @@ public:
     // made ready there (from halfway through the second block on): on some
     // machines the first touch of a fresh page costs more than the work done
     // on it.
-    void (*offload)(bool (*step)(void*), void* arg) = nullptr;
+    using offload_fn = void (*)(bool (*step)(void*), void* arg);
+    offload_fn offload = nullptr;
     // Asks no more work off the thread and has the work asked end early; the
     // offloaded steps must still run until they return false.
     void stop_offloading();
 
 private:
-    using offload_fn = void (*)(bool (*)(void*), void*);
-
     // Fresh memory made ready off the compiling thread (see `offload`):
     // mapped there, then its pages touched a few at a time.  The compiling
     // thread reads nothing of it until `ready` is set.
@@ -126,6 +125,7 @@ private:
         static bool step(void* self);
         ~prepared_region();
     };
+    static void* try_map_memory(std::size_t bytes, bool populate);
     static void* map_memory(std::size_t bytes, bool populate);
 
     // Entries live in fixed-size blocks, so appending never moves an entry and
