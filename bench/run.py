@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Compile-time benchmark: builds a release minipas and prints, for generated
 programs of 10k, 100k and 1M source lines, the median compile time (wall, and
-CPU over both of the compiler's threads), source lines per second, MB/s of assembly, peak resident memory and bytes per symbol
-table entry, against the floor of copying the same bytes (read the source,
-write files the size of the assembly and listing with cat). Then the smallest
-program against starting a trivial process.
+CPU over both of the compiler's threads), source lines per second, MB/s of
+assembly, peak resident memory and bytes per symbol table entry, against the
+floor of copying the same bytes (read the source, write files the size of the
+assembly and listing with cat). Then the smallest program against starting a
+trivial process.
 
     bench/run.py [--runs N] [--sizes 10000,100000,1000000]
 """

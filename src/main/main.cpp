@@ -40,8 +40,6 @@ void finish_output() {
     if (saved_console) std::cout.rdbuf(saved_console);
 }
 
-void run_offloaded(bool (*step)(void*), void* arg) { background::post_idle(step, arg); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +64,7 @@ int main(int argc, char** argv) {
     outfile.rdbuf(&assembly_buffer);
     saved_console = std::cout.rdbuf(&console_buffer);
     settle_console = settle;
-    symtab.offload = run_offloaded;
+    symtab.offload = background::post_idle;
     std::atexit(finish_output);
     try {
         parserparse();
