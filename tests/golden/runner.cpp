@@ -116,6 +116,10 @@ std::string first_difference(const std::string& want, const std::string& got) {
     }
 }
 
+// Each case's outputs go in a directory of its own under this one, which
+// goes away when the run ends.
+fs::path scratch_root() { return fs::temp_directory_path() / ("minipas-golden-" + std::to_string(getpid())); }
+
 class golden_case : public testing::Test {
 public:
     golden_case(fs::path source, fs::path expect) : source_(std::move(source)), expect_(std::move(expect)) {}
@@ -124,8 +128,7 @@ public:
         ASSERT_GE(e.status, 0) << expect_ << ": first line must be 'status N'";
         for (const char* s : {"asm", "stdout", "stderr"})
             ASSERT_TRUE(e.sections.count(s)) << expect_ << ": missing section --- " << s;
-        fs::path dir = fs::temp_directory_path() / ("minipas-golden-" + std::to_string(getpid())) /
-                       source_.stem();
+        fs::path dir = scratch_root() / source_.stem();
         outcome o = run(source_, dir);
         EXPECT_EQ(o.status, e.status) << "stderr: " << o.err;
         EXPECT_TRUE(o.asm_text == e.sections["asm"]) << "assembly, " << first_difference(e.sections["asm"], o.asm_text);
@@ -159,5 +162,8 @@ int main(int argc, char** argv) {
         testing::RegisterTest(dir.c_str(), src.stem().c_str(), nullptr, nullptr, __FILE__, __LINE__,
                               [=]() -> testing::Test* { return new golden_case(src, expect); });
     }
-    return RUN_ALL_TESTS();
+    int status = RUN_ALL_TESTS();
+    std::error_code ec;
+    fs::remove_all(scratch_root(), ec);
+    return status;
 }

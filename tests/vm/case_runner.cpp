@@ -53,8 +53,9 @@ public:
     CaseTest(std::string vm, fs::path file) : vm_(std::move(vm)), file_(std::move(file)) {}
     void TestBody() override {
         Case c = read_case(file_);
-        vmtest::Result r = vmtest::run(vmtest::quote(vm_) + c.args + " " + vmtest::quote(file_.string()), c.input,
-                                       vmtest::scratch_dir());
+        vmtest::scratch_dir dir;
+        vmtest::Result r =
+            vmtest::run(vmtest::quote(vm_) + c.args + " " + vmtest::quote(file_.string()), c.input, dir);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);

@@ -20,7 +20,8 @@ public:
         : minipas_(std::move(minipas)), vm_(std::move(vm)), source_(std::move(source)) {}
 
     void TestBody() override {
-        fs::path dir = vmtest::scratch_dir();
+        vmtest::scratch_dir scratch;
+        const fs::path& dir = scratch;
         fs::path asm_file = dir / (source_.stem().string() + ".asm");
         // The compiler's symbol table listings go to standard output; only
         // its status and errors matter here.

@@ -33,14 +33,27 @@ inline std::string slurp(const std::filesystem::path& p) {
     return s.str();
 }
 
-// A fresh directory per call, so parallel test processes never collide.
-inline std::filesystem::path scratch_dir() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("minipas-vm-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+// A fresh directory per test, so parallel test processes never collide;
+// it goes away with the test.
+class scratch_dir {
+public:
+    scratch_dir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("minipas-vm-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path_);
+    }
+    ~scratch_dir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+    operator const std::filesystem::path&() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 inline Result run(const std::string& command, const std::string& input, const std::filesystem::path& dir) {
     std::ofstream(dir / "stdin", std::ios::binary) << input;
