@@ -97,7 +97,7 @@ symtable::prepared_region::~prepared_region() {
 
 void symtable::stop_offloading() {
     offload = nullptr;
-    spare_block.abandon.store(true, std::memory_order_relaxed);
+    for (prepared_region& r : spare_blocks) r.abandon.store(true, std::memory_order_relaxed);
     names.spare.abandon.store(true, std::memory_order_relaxed);
 }
 
@@ -121,9 +121,16 @@ entry& symtable::append_named(std::string_view name, bool global) {
 
 // The block for the entries after the last block: the first one's pages are
 // touched only as entries fill it, so a small program touches little; later
-// ones come ready-made when they could be.
+// ones come ready-made when they could be.  Two are made ready ahead, taken
+// in turn: the helper's writes come first, and with one block of slack the
+// compiler sometimes waited for it.
 entry* symtable::next_block() {
-    void* m = spare_block.pending ? spare_block.take() : nullptr;
+    prepared_region& spare = spare_blocks[next_spare];
+    void* m = spare.pending ? spare.take() : nullptr;
+    if (m) {
+        if (offload) spare.request(block_bytes, offload);
+        next_spare ^= 1;
+    }
     return static_cast<entry*>(m ? m : map_memory(block_bytes, !blocks.empty()));
 }
 
@@ -131,13 +138,11 @@ entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
     if ((i >> block_bits) == blocks.size()) {
         blocks.push_back(next_block());
-        // A table this large is likely to grow on: the block after is made
-        // ready while this one fills.
-        if (offload && blocks.size() > 2) spare_block.request(block_bytes, offload);
-    } else if (i == block_size + block_size / 2 && offload && blocks.size() == 2 && !spare_block.pending) {
+    } else if (i == block_size + block_size / 2 && offload && blocks.size() == 2 && !spare_blocks[0].pending) {
         // Halfway through the second block: a table that stays smaller is
-        // not worth the helper's work.
-        spare_block.request(block_bytes, offload);
+        // not worth the helper's work, and one this large is likely to grow.
+        spare_blocks[0].request(block_bytes, offload);
+        spare_blocks[1].request(block_bytes, offload);
     }
     entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
     e.islocal = global ? 0 : 1;

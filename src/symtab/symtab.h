@@ -98,8 +98,8 @@ public:
     int globalcount = 0;
 
     // Runs `step(arg)` off the compiling thread until it returns false; null
-    // for none.  When it is set, the block after the one being filled is
-    // made ready there (from halfway through the second block on): on some
+    // for none.  When it is set, the two blocks after the one being filled
+    // are made ready there (from halfway through the second block on): on some
     // machines the first touch of a fresh page costs more than the work done
     // on it.
     using offload_fn = void (*)(bool (*step)(void*), void* arg);
@@ -137,7 +137,8 @@ private:
     std::vector<entry*> blocks;
     static constexpr std::size_t block_bytes = block_size * sizeof(entry);
     entry* next_block();
-    prepared_region spare_block;
+    prepared_region spare_blocks[2];
+    unsigned next_spare = 0;  // the one to take first
 
     // Names, copied in once each and never moved, so an entry keeps a plain
     // pointer.  Chunks are reused after the local region is dropped.  The

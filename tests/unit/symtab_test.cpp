@@ -229,10 +229,10 @@ TEST(symtab_blocks, MemoryMadeReadyOffTheCompilingThreadHoldsEveryEntryAndName) 
         t.clear();
     }
     for (std::thread& th : offloaded) th.join();
-    // Each block after the second was made ready while the one before
-    // filled, and one more past the last; the names (3 MB) went past the
-    // first small chunk into three mapped ones, the last two made ready.
-    EXPECT_EQ(offloaded.size(), 5u);
+    // Each block after the second was made ready two blocks ahead, and two
+    // more past the last; the names (3 MB) went past the first small chunk
+    // into three mapped ones, the last two made ready.
+    EXPECT_EQ(offloaded.size(), 6u);
     offloaded.clear();
 }
 
