@@ -1,6 +1,6 @@
 // Translation state shared by the action groups, and the actions themselves.
 // Each action is named after its action point, or after the construct whose
-// rule it ends; the rule table in actions.cpp binds them to rule numbers.
+// rule it ends; the rule table in rule_actions.h binds them to rule numbers.
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 
 #include "lexer/lexer.h"
 #include "parser/parser.h"
+#include "parser/rule_actions.h"
 #include "parser/tokens.h"
 #include "symtab/symtab.h"
 
@@ -47,6 +48,50 @@ constexpr auto state_reductions = [] {
     std::array<reduction, table_nstates> t{};
     for (int s = 0; s < table_nstates; ++s)
         t[static_cast<std::size_t>(s)] = rule_reduction(table_default_reduction[s], table_consistent[s] != 0);
+    return t;
+}();
+
+// A unit rule without an action (term -> factor) passes its value on and
+// leaves the stack as deep as it found it: reducing it only changes the
+// state on top.
+constexpr auto passes_through = [] {
+    std::array<bool, rule_count + 1> t{};
+    for (int r = 1; r <= rule_count; ++r)
+        t[static_cast<std::size_t>(r)] = table_rule_length[r] == 1 && rule_actions[r] == nullptr;
+    return t;
+}();
+
+// Two thirds of a long program's reductions are such rules, most of them in
+// states that reduce without reading a token.  A move into such a state and
+// the reductions that follow are one move, straight to the state they end
+// in: the tables below are folded so.  No token is read and no action runs
+// in between, so the actions and the scanning keep their order.
+constexpr int settle(int from, int to) {
+    for (int steps = 0; to >= 0 && table_consistent[to] && passes_through[table_default_reduction[to]]; ++steps) {
+        if (steps == table_nstates) throw "a cycle of unit rules";  // stops the build
+        to = table_go[from * table_nnonterminals + table_rule_lhs[table_default_reduction[to]]];
+    }
+    return to;
+}
+
+constexpr auto folded_action = [] {
+    std::array<short, std::size(table_action)> t{};
+    for (int s = 0; s < table_nstates; ++s)
+        for (int a = 0; a < table_nterminals; ++a) {
+            int k = s * table_nterminals + a;
+            t[static_cast<std::size_t>(k)] =
+                static_cast<short>(table_action[k] > 0 ? settle(s, table_action[k] - 1) + 1 : table_action[k]);
+        }
+    return t;
+}();
+
+constexpr auto folded_go = [] {
+    std::array<short, std::size(table_go)> t{};
+    for (int s = 0; s < table_nstates; ++s)
+        for (int n = 0; n < table_nnonterminals; ++n) {
+            int k = s * table_nnonterminals + n;
+            t[static_cast<std::size_t>(k)] = static_cast<short>(settle(s, table_go[k]));
+        }
     return t;
 }();
 
@@ -104,7 +149,7 @@ int parserparse() {
                 parserchar = code <= 0 ? 0 : code;
                 lookahead = terminal_of(parserchar);
             }
-            int act = lookahead >= 0 ? table_action[state * table_nterminals + lookahead] : 0;
+            int act = lookahead >= 0 ? folded_action[static_cast<std::size_t>(state * table_nterminals + lookahead)] : 0;
             if (act > 0) {
                 state = act - 1;
                 push(state, parserlval);
@@ -114,13 +159,19 @@ int parserparse() {
             if (act < 0) r = rule_reduction(-act, false);
             else if (r.rule == 0) parsererror(msg::syntax_error);
         }
+        if (parser_reduce_hook) parser_reduce_hook(r.rule);
+        if (passes_through[r.rule]) {
+            // Only the top state changes.
+            state = folded_go[static_cast<std::size_t>(states[depth - 2] * table_nnonterminals + r.lhs)];
+            states[depth - 1] = state;
+            continue;
+        }
         int n = r.length;
         const int* v = values + (depth - 1 - n);
         int result = n > 0 ? v[1] : 0;
-        if (parser_reduce_hook) parser_reduce_hook(r.rule);
         if (action_fn a = rule_actions[r.rule]) a(v, result);
         depth -= n;
-        state = table_go[states[depth - 1] * table_nnonterminals + r.lhs];
+        state = folded_go[static_cast<std::size_t>(states[depth - 1] * table_nnonterminals + r.lhs)];
         push(state, result);
     }
 }

@@ -11,10 +11,11 @@ int parserparse();
 // the symbols to the left, which is how an action point reads its production)
 // and may set the result, preset to the first right-hand symbol's value.
 using action_fn = void (*)(const int* v, int& result);
-extern const action_fn rule_actions[];  // indexed by rule number; null for no action
 
 // Called before every reduction with its rule number (tests record the
-// interleaving of actions and scanning through it); null when unused.
+// interleaving of actions and scanning through it); null when unused.  Unit
+// rules without an action that the engine folds into the move before them
+// are not reduced and not reported.
 extern void (*parser_reduce_hook)(int rule);
 
 constexpr int parse_stack_initial = 200;

@@ -1,10 +1,13 @@
 // Which action each rule runs; rules without one pass on the value of their
-// first right-hand symbol.
+// first right-hand symbol.  A constant, so that the engine can fold away the
+// unit rules without one when it is built.
+#pragma once
+
 #include "parser/actions.h"
 #include "parser/grammar.h"
 #include "parser/parser.h"
 
-const action_fn rule_actions[rule_count + 1] = {
+inline constexpr action_fn rule_actions[rule_count + 1] = {
     nullptr,
     /*  1 */ nullptr,
     /*  2 */ begin_header,
