@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -43,10 +44,19 @@ std::thread thread;
 
 std::vector<std::unique_ptr<char[]>> blocks;  // every block made, at most block_limit
 std::vector<char*> free_blocks;
-std::vector<int> failed_fds;  // touched only by whoever runs the writes
+// Touched only by whoever runs the writes.
+std::vector<int> failed_fds;
+std::vector<std::pair<int, std::uint64_t>> written_bytes;  // by file descriptor
+
+std::uint64_t& written_to(int fd) {
+    for (auto& [f, n] : written_bytes)
+        if (f == fd) return n;
+    return written_bytes.emplace_back(fd, 0).second;
+}
 
 void write_all(int fd, const char* p, std::size_t n) {
     if (std::find(failed_fds.begin(), failed_fds.end(), fd) != failed_fds.end()) return;
+    std::uint64_t& total = written_to(fd);
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
@@ -56,6 +66,7 @@ void write_all(int fd, const char* p, std::size_t n) {
         }
         p += w;
         n -= static_cast<std::size_t>(w);
+        total += static_cast<std::uint64_t>(w);
     }
 }
 
@@ -170,6 +181,11 @@ void stop() {
     if (thread.joinable()) thread.join();
     std::unique_lock<std::mutex> hold(lock);
     running = false;
+}
+
+std::uint64_t written(int fd) {
+    std::unique_lock<std::mutex> hold(lock);
+    return written_to(fd);
 }
 
 }  // namespace background

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <streambuf>
 
 namespace background {
@@ -29,6 +30,8 @@ void drain();
 // Finishes all queued work and ends the thread; later work runs on the
 // caller's thread.
 void stop();
+// Bytes written to `fd` so far; whole once the writes are drained.
+std::uint64_t written(int fd);
 
 }  // namespace background
 

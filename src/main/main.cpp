@@ -19,6 +19,7 @@ namespace {
 
 // The assembly and the listings are written by the helper thread while the
 // compiler goes on.
+int assembly_fd = -1;
 async_outbuf assembly_buffer;
 async_outbuf console_buffer{STDOUT_FILENO};
 std::streambuf* saved_console = nullptr;
@@ -37,6 +38,11 @@ void finish_output() {
     std::cout.flush();
     symtab.stop_offloading();
     background::stop();
+    // The file was written over from its start: whatever an older, longer
+    // one held past the new text goes now.  (Not a regular file: nothing to
+    // cut.)
+    if (assembly_fd >= 0 && ftruncate(assembly_fd, static_cast<off_t>(background::written(assembly_fd))) != 0) {
+    }
     if (saved_console) std::cout.rdbuf(saved_console);
 }
 
@@ -55,12 +61,15 @@ int main(int argc, char** argv) {
         std::fputs("Error: cannot open input file \n", stderr);
         return 1;
     }
-    int fd = ::open(argc >= 3 ? argv[2] : "output.asm", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // An existing file is not cut to nothing here but written over and cut
+    // to length at exit: emptying a large file first costs more than
+    // rewriting its pages, and a recompiled program's file is the usual one.
+    assembly_fd = ::open(argc >= 3 ? argv[2] : "output.asm", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (assembly_fd < 0) {
         std::fputs("Error: cannot open output file \n", stderr);
         return 1;
     }
-    assembly_buffer.bind(fd);
+    assembly_buffer.bind(assembly_fd);
     outfile.rdbuf(&assembly_buffer);
     saved_console = std::cout.rdbuf(&console_buffer);
     settle_console = settle;

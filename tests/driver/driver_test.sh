@@ -14,6 +14,9 @@ check() {  # check NAME EXPECTED ACTUAL
 }
 
 smallest=$'program p(input, output);\nbegin\nend.\n'
+# An older output file, longer than any new one below: the new assembly
+# replaces all of it.
+older() { yes 'an older line' | head -c "${2:-100000}" > "$1"; }
 smallest_asm=$'        jump.i  #lab0                   ;jump.i  lab0\nlab0:\n        exit                            ;exit    '
 printf '%s' "$smallest" > ok.pas
 
@@ -28,6 +31,7 @@ check "stdin: stderr" "" "$(cat err.txt)"
 rm -f output.asm
 "$minipas" ok.pas > /dev/null; check "one arg: status" 0 $?
 check "one arg: output.asm" "$smallest_asm" "$(cat output.asm)"
+older named.asm
 "$minipas" ok.pas named.asm extra > /dev/null; check "three args: status" 0 $?
 check "three args: named output" "$smallest_asm" "$(cat named.asm)"
 
@@ -47,10 +51,11 @@ check "bad output: stderr" "Error: cannot open output file " "$(cat err.txt)"
 
 # An empty source: syntax error in line 1.
 : > empty.pas
+older e.asm
 "$minipas" empty.pas e.asm > out.txt 2> err.txt; status=$?
 check "empty: status" 1 $status
 check "empty: stderr" "Error:syntax error in line 1" "$(cat err.txt)"
-check "empty: no assembly" "" "$(cat e.asm)"
+check "empty: no assembly" 0 "$(wc -c < e.asm)"
 
 # An error at the end of input names the line after the last newline.
 printf 'program p(input, output);\nbegin\nend\n' > nodot.pas
@@ -60,6 +65,7 @@ check "no final dot: stderr" "Error:syntax error in line 4" "$(cat err.txt)"
 
 # A newline inside a comment: status 2, the bare message, output kept.
 printf 'program p(input, output);\nbegin { a comment\n that runs on }\nend.\n' > jam.pas
+older j.asm
 "$minipas" jam.pas j.asm > out.txt 2> err.txt; status=$?
 check "jammed: status" 2 $status
 check "jammed: stderr" "flex scanner jammed" "$(cat err.txt)"
@@ -67,6 +73,7 @@ check "jammed: output kept" $'        jump.i  #lab0                   ;jump.i  l
 
 # An error after output: the file holds exactly the lines emitted before it.
 printf 'program p(input, output);\nvar x: integer;\nbegin\n x := 1;\n x := y\nend.\n' > undeclared.pas
+older u.asm
 "$minipas" undeclared.pas u.asm > out.txt 2> err.txt; status=$?
 check "undeclared: status" 1 $status
 check "undeclared: stderr" "Error:Undeclared variable y in line 5" "$(cat err.txt)"
@@ -112,11 +119,13 @@ n=70000
     for ((k = 5; k < n + 5; k++)); do printf '; %d Local number 1 integer\n' $k; done
     printf '; %d Local number 4 integer\n\n' $((n + 5))
 } > long.lst.expect
+older long.asm 8000000
 "$minipas" long_undeclared.pas long.asm > both.txt 2>&1; status=$?
 check "long, undeclared: status" 1 $status
 check "long, undeclared: assembly" ok "$(cmp -s long.asm.expect long.asm && echo ok)"
 { cat long.lst.expect; printf 'Error:Undeclared variable y in line %d\n' $((n + 7)); } > both.expect
 check "long, undeclared: listing, then the error" ok "$(cmp -s both.expect both.txt && echo ok)"
+older long.asm 8000000
 "$minipas" long_jammed.pas long.asm 2>&1 | cat > both.txt; status=${PIPESTATUS[0]}
 check "long, jammed: status" 2 $status
 check "long, jammed: assembly" ok "$(cmp -s long.asm.expect long.asm && echo ok)"
