@@ -27,7 +27,7 @@ struct idle_job {
     void* arg;
 };
 
-constexpr std::size_t wake_batch = 4;
+constexpr std::size_t wake_batch = block_limit / 2;
 
 std::mutex lock;
 std::condition_variable work_ready;  // the thread waits for jobs
@@ -142,8 +142,9 @@ void post_write(int fd, char* block, std::size_t size) {
     // queued then, so order is kept): small programs never start it.
     if (running || (size >= block_size / 2 && ensure_running())) {
         writes.push_back(write_job{fd, block, size});
-        // Waking the thread costs a system call: it is woken for a few
-        // blocks at a time, or for a short one (the end of a listing).
+        // Waking the thread costs the compiler a system call, some 50 us on
+        // some virtual machines: it is woken once half the blocks wait, or
+        // for a short one (the end of a listing).
         if (idle && (writes.size() >= wake_batch || size < block_size / 2)) work_ready.notify_one();
         return;
     }

@@ -12,7 +12,7 @@
 namespace background {
 
 constexpr std::size_t block_size = std::size_t{1} << 16;  // bytes per write
-constexpr int block_limit = 16;  // blocks in use at once; a full queue makes the writer wait
+constexpr int block_limit = 32;  // blocks in use at once; a full queue makes the writer wait
 
 // A block to fill, waiting while all of them are queued.
 char* acquire_block();
