@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "main/streams.h"
+#include "symtab/bytes.h"
 #include "symtab/messages.h"
 #include "symtab/numfmt.h"
 #include "symtab/symtab.h"
@@ -23,7 +24,7 @@ struct writer {
     char* p;
     void put(char c) { *p++ = c; }
     void put(std::string_view s) {
-        std::memcpy(p, s.data(), s.size());
+        copy_bytes(p, s.data(), s.size());
         p += s.size();
     }
     void put_int(int v) { p = std::to_chars(p, p + 12, v).ptr; }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "main/streams.h"
+#include "symtab/bytes.h"
 #include "symtab/numfmt.h"
 #include "symtab/symtab.h"
 
@@ -17,7 +18,7 @@ namespace {
 struct line_writer {
     char* p;
     void put(std::string_view s) {
-        std::memcpy(p, s.data(), s.size());
+        copy_bytes(p, s.data(), s.size());
         p += s.size();
     }
     void put(char c) { *p++ = c; }

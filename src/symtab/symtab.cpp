@@ -1,4 +1,5 @@
 #include "symtab/symtab.h"
+#include "symtab/bytes.h"
 #include "symtab/messages.h"
 
 #include <algorithm>
@@ -279,7 +280,7 @@ const char* symtable::name_arena::store(std::string_view s, offload_fn offload) 
         top = 0;
     }
     char* p = chunks[current].text + top;
-    std::memcpy(p, s.data(), s.size());
+    copy_bytes(p, s.data(), s.size());
     top += s.size();
     return p;
 }
