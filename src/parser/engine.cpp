@@ -50,7 +50,7 @@ constexpr auto rules = [] {
     std::array<rule_info, rule_count + 1> t{};
     for (int r = 1; r <= rule_count; ++r)
         t[static_cast<std::size_t>(r)] = {table_rule_length[r], table_rule_lhs[r],
-                                          table_rule_length[r] == 1 && rule_actions[r] == nullptr};
+                                          table_rule_length[r] == 1 && !rule_actions[r].present};
     return t;
 }();
 
@@ -189,7 +189,7 @@ int parserparse() {
         }
         const int* v = values + (depth - 1 - r.length);
         int result = r.length > 0 ? v[1] : 0;
-        if (action_fn a = rule_actions[rule]) a(v, result);
+        if (action_fn a = rule_actions[rule].run) a(v, result);
         depth -= r.length;
         move = folded_go[static_cast<std::size_t>(states[depth - 1] * table_nnonterminals + r.lhs)];
         state = move_state(move);
