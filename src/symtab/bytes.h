@@ -30,3 +30,22 @@ inline void copy_bytes(char* d, const char* s, std::size_t n) {
         std::memcpy(d, s, n);
     }
 }
+
+// Bytes that can be read past the end of every name in the symbol table
+// (the name arena keeps them), and that a line keeps as room past its text.
+constexpr std::size_t name_slack = 16;
+
+// Copies the n bytes of a name of the table to d, where d has name_slack
+// bytes of room past its n: a short name goes as two words, and the bytes
+// after it in d are written over.
+inline void copy_name(char* d, const char* s, std::size_t n) {
+    if (n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + 8, &b, 8);
+    } else {
+        std::memcpy(d, s, n);
+    }
+}

@@ -22,6 +22,11 @@ struct line_writer {
         p += s.size();
     }
     void put(char c) { *p++ = c; }
+    // A name of the table; the line's room covers what it writes past itself.
+    void put_name(std::string_view s) {
+        copy_name(p, s.data(), s.size());
+        p += s.size();
+    }
     template <class Int>
     void put_int(Int v) { p = std::to_chars(p, p + 24, v).ptr; }
 };
@@ -67,7 +72,7 @@ void entry_line(line_writer& w, const line_number& index, const entry& e) {
     case ek_variable:
         if (e.reference == 1) w.put("reference ");
         w.put("variable ");
-        w.put(e.name());
+        w.put_name(e.name());
         w.put(' ');
         if (e.isarray) {
             w.put("array [");
@@ -82,18 +87,18 @@ void entry_line(line_writer& w, const line_number& index, const entry& e) {
         break;
     case ek_procedure:
         w.put("procedure ");
-        w.put(e.name());
+        w.put_name(e.name());
         w.put(' ');
         break;
     case ek_function:
         w.put("function ");
-        w.put(e.name());
+        w.put_name(e.name());
         w.put(' ');
         put_type(w, e.vartype);
         break;
     case ek_label:
         w.put("label ");
-        w.put(e.name());
+        w.put_name(e.name());
         w.put(' ');
         break;
     }

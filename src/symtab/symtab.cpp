@@ -254,7 +254,8 @@ void symtable::clear() {
 // ---- name arena ----
 
 const char* symtable::name_arena::store(std::string_view s, offload_fn offload) {
-    if (s.empty()) return "";
+    static const char no_name[name_slack] = {};
+    if (s.empty()) return no_name;
     if (chunks.empty() || s.size() > chunks[current].size - top) {
         // On to the next chunk; one too small for the name gets a larger one
         // inserted before it.
@@ -262,14 +263,16 @@ const char* symtable::name_arena::store(std::string_view s, offload_fn offload) 
         if (next == chunks.size() || chunks[next].size < s.size()) {
             chunks.reserve(chunks.size() + 1);
             chunk c{nullptr, 0, false};
+            // Every chunk keeps name_slack bytes, all of them set, past the
+            // room for names.
             if (next == 0 && s.size() <= first_size) {
-                c = {new char[first_size], first_size, false};
-            } else if (s.size() > mapped_size) {
-                c = {new char[s.size()], s.size(), false};
+                c = {new char[first_size + name_slack](), first_size, false};
+            } else if (s.size() > mapped_size - name_slack) {
+                c = {new char[s.size() + name_slack](), s.size(), false};
             } else {
                 void* m = spare.pending ? spare.take() : nullptr;
                 bool more = std::any_of(chunks.begin(), chunks.end(), [](const chunk& k) { return k.mapped; });
-                c = {static_cast<char*>(m ? m : map_memory(mapped_size, true)), mapped_size, true};
+                c = {static_cast<char*>(m ? m : map_memory(mapped_size, true)), mapped_size - name_slack, true};
                 // From the second mapped chunk on, names keep coming: the
                 // chunk after is made ready meanwhile.
                 if (offload && more) spare.request(mapped_size, offload);
@@ -287,7 +290,7 @@ const char* symtable::name_arena::store(std::string_view s, offload_fn offload) 
 
 symtable::name_arena::~name_arena() {
     for (const chunk& c : chunks) {
-        if (c.mapped) munmap(c.text, c.size);
+        if (c.mapped) munmap(c.text, c.size + name_slack);
         else delete[] c.text;
     }
 }

@@ -141,7 +141,7 @@ private:
     unsigned next_spare = 0;  // the one to take first
 
     // Names, copied in once each and never moved, so an entry keeps a plain
-    // pointer.  Chunks are reused after the local region is dropped.  The
+    // pointer; name_slack bytes can be read past the end of each.  Chunks are reused after the local region is dropped.  The
     // first is small; later ones are mapped, and made ready like blocks.
     struct name_arena {
         struct chunk {
