@@ -527,6 +527,28 @@ TEST_F(dump_test, LongListingsNumberEveryLine) {
     EXPECT_EQ(dump_text("long"), expected + "\n");
 }
 
+// Names that fill the first chunk of the name arena to its last byte, the
+// last of them one character long, and one in the chunk after: each is
+// listed whole, and the listing reads nothing past the arena (run under the
+// address sanitizer, a read past the end would stop the test).
+TEST_F(dump_test, NamesAtTheEndOfAChunkAreListedWhole) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1023; ++i) {
+        std::string n = std::to_string(i);
+        names.push_back(std::string("v").append(n).append(63 - n.size(), 'x'));
+    }
+    names.push_back(std::string(63, 'y'));
+    names.push_back("q");  // the chunk's last byte
+    names.push_back("z");  // the next chunk's first
+    std::string expected = "; Symbol table dump for names\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        at(symtab.add_id(names[i], true, true)).vartype = vt_integer;
+        expected.append("; ").append(std::to_string(i)).append(" Global variable ");
+        expected.append(names[i]).append(" integer offset=0\n");
+    }
+    EXPECT_EQ(dump_text("names"), expected + "\n");
+}
+
 TEST_F(dump_test, NumberValues) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct { double value; const char* text; } cases[] = {
