@@ -11,7 +11,24 @@
 #include "symtab/symtab.h"
 
 bool generatemem = false;
-std::string storage;
+body_buffer storage;
+
+char* body_buffer::room(std::size_t n) {
+    if (capacity - used < n) {
+        std::size_t bigger = capacity * 2 > used + n ? capacity * 2 : used + n + (std::size_t{1} << 16);
+        std::unique_ptr<char[]> t(new char[bigger]);
+        if (used > 0) std::memcpy(t.get(), text.get(), used);
+        text = std::move(t);
+        capacity = bigger;
+    }
+    return text.get() + used;
+}
+
+void body_buffer::append(std::string_view s) {
+    char* end = room(s.size());
+    if (!s.empty()) std::memcpy(end, s.data(), s.size());
+    commit(end + s.size());
+}
 
 namespace {
 
@@ -134,17 +151,13 @@ void output(const char* text, std::size_t n) {
     if (pending_size >= pending_block) flush_output();
 }
 
-// Sends a finished line on: to the body buffer, or towards the output.
-void emit(const char* text, std::size_t n) {
-    if (generatemem) storage.append(text, n);
-    else output(text, n);
-}
-
 // Where a line of at most `need` characters is built: in place at the end of
-// the pending lines when it goes there, else in `line`.  Nothing is sent on
-// before `end_line`, so a line given up leaves nothing behind.
+// the body buffer or of the pending lines, whichever it goes to, or in `line`
+// when it is too long for the pending block.  Nothing is sent on before
+// `end_line`, so a line given up leaves nothing behind.
 char* begin_line(std::size_t need) {
-    if (!generatemem && need <= line_limit) {
+    if (generatemem) return storage.room(need);
+    if (need <= line_limit) {
         if (need > sizeof pending - pending_size) flush_output();
         return pending + pending_size;
     }
@@ -154,8 +167,12 @@ char* begin_line(std::size_t need) {
 
 // Sends on the line built at `start`, up to `end`.
 void end_line(char* start, char* end) {
+    if (generatemem) {
+        storage.commit(end);
+        return;
+    }
     if (start != pending + pending_size) {
-        emit(start, static_cast<std::size_t>(end - start));
+        output(start, static_cast<std::size_t>(end - start));
         return;
     }
     pending_size = static_cast<std::size_t>(end - pending);
@@ -253,7 +270,8 @@ void write_line(std::string_view text) {
 void flush_storage() {
     // What is pending goes first; the body then goes to the stream as it is.
     flush_output();
-    compiler_output_stream->write(storage.data(), static_cast<std::streamsize>(storage.size()));
+    std::string_view body = storage.view();
+    compiler_output_stream->write(body.data(), static_cast<std::streamsize>(body.size()));
     storage.clear();
 }
 

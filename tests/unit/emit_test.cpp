@@ -83,7 +83,7 @@ TEST_F(emit_test, LinesOfTheMainProgram) {
                                  "        push.i  #20                     ;push.i  &$t1",
                                  "        call.i  #f                      ;call.i  &f",
                                  "        exit                            ;exit    "}));
-    EXPECT_EQ(storage, "");
+    EXPECT_EQ(storage.view(), "");
 }
 
 TEST_F(emit_test, LinesOfASubprogramBodyAreHeldUntilFlushed) {
@@ -121,12 +121,12 @@ TEST_F(emit_test, LinesOfASubprogramBodyAreHeldUntilFlushed) {
                                     "        leave                           ;leave   ",
                                     "        return                          ;return  "});
     EXPECT_EQ(out.text(), before);
-    EXPECT_EQ(storage, body);
+    EXPECT_EQ(storage.view(), body);
 
     write_line("p:");
     flush_storage();
     EXPECT_EQ(out.text(), before + "p:\n" + body);
-    EXPECT_EQ(storage, "");
+    EXPECT_EQ(storage.view(), "");
     flush_storage();
     EXPECT_EQ(out.text(), before + "p:\n" + body);
 
@@ -245,9 +245,10 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
             SCOPED_TRACE(std::string(c.label) + (buffered ? ", buffered" : ", direct"));
             unit::assembly_capture capture;
             generatemem = buffered;
-            storage = "        exit                            ;exit    \n";
+            storage.clear();
+            storage.append("        exit                            ;exit    \n");
             gencode("mov", x, vm_value, y, vm_value);
-            const std::string out_before = capture.text(), storage_before = storage;
+            const std::string out_before = capture.text(), storage_before(storage.view());
             try {
                 c.emit();
                 ADD_FAILURE() << "no error";
@@ -255,11 +256,12 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
                 EXPECT_EQ(e.message, c.message);
             }
             EXPECT_EQ(capture.text(), out_before);
-            EXPECT_EQ(storage, storage_before);
+            EXPECT_EQ(storage.view(), storage_before);
             // The next line comes out whole.
             gencode("mov", y, vm_value, x, vm_value);
             const std::string next = "        mov.i   12,8                    ;mov.i   y,x\n";
-            EXPECT_EQ(buffered ? storage : capture.text(), (buffered ? storage_before : out_before) + next);
+            EXPECT_EQ(buffered ? std::string(storage.view()) : capture.text(),
+                      (buffered ? storage_before : out_before) + next);
             generatemem = false;
         }
     }
@@ -267,7 +269,8 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
 
 // Lines are built in place in the block on its way out when they fit; longer
 // ones (around the 4096-character limit, and past the 64 KiB block) are
-// built aside.  Either way every line comes out whole and in order.
+// built aside.  A body's lines are built in place in its buffer, which grows
+// under them.  Either way every line comes out whole and in order.
 TEST_F(emit_test, LinesOfEveryLengthKeepTheirOrderAcrossBlocks) {
     auto jump_line = [](const std::string& name) {
         std::string s = "        jump.i  #";
@@ -279,16 +282,21 @@ TEST_F(emit_test, LinesOfEveryLengthKeepTheirOrderAcrossBlocks) {
     };
     std::string expected;
     int k = 0;
-    for (int round = 0; round < 4; ++round) {
-        for (std::size_t length : {1, 100, 2000, 2030, 2100, 5000, 70000}) {
-            std::string name = "l";
-            name.append(std::to_string(k++));
-            name.append(length > name.size() ? length - name.size() : 0, 'x');
-            int lab = label(name.c_str());
-            gencode("jump", lab);
-            genlabel(lab);
-            expected.append(jump_line(name)).append(name).append(":\n");
+    for (bool buffered : {false, true}) {
+        generatemem = buffered;
+        for (int round = 0; round < 4; ++round) {
+            for (std::size_t length : {1, 100, 2000, 2030, 2100, 5000, 70000}) {
+                std::string name = "l";
+                name.append(std::to_string(k++));
+                name.append(length > name.size() ? length - name.size() : 0, 'x');
+                int lab = label(name.c_str());
+                gencode("jump", lab);
+                genlabel(lab);
+                expected.append(jump_line(name)).append(name).append(":\n");
+            }
         }
+        generatemem = false;
+        flush_storage();
     }
     flush_output();
     EXPECT_EQ(out.text(), expected);
