@@ -1,6 +1,7 @@
 #include "main/background.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -46,17 +47,27 @@ std::vector<std::unique_ptr<char[]>> blocks;  // every block made, at most block
 std::vector<char*> free_blocks;
 // Touched only by whoever runs the writes.
 std::vector<int> failed_fds;
-std::vector<std::pair<int, std::uint64_t>> written_bytes;  // by file descriptor
 
-std::uint64_t& written_to(int fd) {
-    for (auto& [f, n] : written_bytes)
-        if (f == fd) return n;
-    return written_bytes.emplace_back(fd, 0).second;
+// Bytes written, by file descriptor: counted by whoever runs the writes,
+// read without a lock (from a signal handler too).
+struct written_count {
+    std::atomic<int> fd{-1};
+    std::atomic<std::uint64_t> bytes{0};
+};
+written_count written_counts[4];  // the assembly and standard output need two
+
+std::atomic<std::uint64_t>* count_for(int fd) {
+    for (written_count& c : written_counts) {
+        int f = c.fd.load(std::memory_order_acquire);
+        if (f == -1) c.fd.store(f = fd, std::memory_order_release);
+        if (f == fd) return &c.bytes;
+    }
+    return nullptr;
 }
 
 void write_all(int fd, const char* p, std::size_t n) {
     if (std::find(failed_fds.begin(), failed_fds.end(), fd) != failed_fds.end()) return;
-    std::uint64_t& total = written_to(fd);
+    std::atomic<std::uint64_t>* total = count_for(fd);
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
@@ -66,7 +77,7 @@ void write_all(int fd, const char* p, std::size_t n) {
         }
         p += w;
         n -= static_cast<std::size_t>(w);
-        total += static_cast<std::uint64_t>(w);
+        if (total) total->fetch_add(static_cast<std::uint64_t>(w), std::memory_order_release);
     }
 }
 
@@ -185,8 +196,9 @@ void stop() {
 }
 
 std::uint64_t written(int fd) {
-    std::unique_lock<std::mutex> hold(lock);
-    return written_to(fd);
+    for (const written_count& c : written_counts)
+        if (c.fd.load(std::memory_order_acquire) == fd) return c.bytes.load(std::memory_order_acquire);
+    return 0;
 }
 
 }  // namespace background

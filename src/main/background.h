@@ -30,7 +30,8 @@ void drain();
 // Finishes all queued work and ends the thread; later work runs on the
 // caller's thread.
 void stop();
-// Bytes written to `fd` so far; whole once the writes are drained.
+// Bytes written to `fd` so far; whole once the writes are drained.  Safe in
+// a signal handler.
 std::uint64_t written(int fd);
 
 }  // namespace background

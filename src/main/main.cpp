@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "codegen/emit.h"
@@ -30,6 +31,34 @@ void settle() {
     background::drain();
 }
 
+// The file was written over from its start: whatever an older, longer one
+// held past the new text goes.  (Not a regular file: nothing to cut.)
+void cut_assembly() {
+    if (assembly_fd >= 0 && ftruncate(assembly_fd, static_cast<off_t>(background::written(assembly_fd))) != 0) {
+    }
+}
+
+// A run ended by a signal (the listing's pipe closed early, an interrupt)
+// leaves the file as a cut at the open would: what had been written, and
+// nothing of an older file past it.  The signal then takes its course.
+void cut_and_end(int sig) {
+    cut_assembly();
+    raise(sig);
+}
+
+void cut_on_signals() {
+    for (int sig : {SIGHUP, SIGINT, SIGPIPE, SIGTERM}) {
+        struct sigaction old {};
+        // A signal the caller ignores stays ignored.
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction cut {};
+        cut.sa_handler = cut_and_end;
+        sigemptyset(&cut.sa_mask);
+        cut.sa_flags = SA_RESETHAND;
+        sigaction(sig, &cut, nullptr);
+    }
+}
+
 // Runs at every exit, the scanner's fatal one included: the output file then
 // holds every line emitted before the stop, and standard output every listing.
 void finish_output() {
@@ -38,11 +67,7 @@ void finish_output() {
     std::cout.flush();
     symtab.stop_offloading();
     background::stop();
-    // The file was written over from its start: whatever an older, longer
-    // one held past the new text goes now.  (Not a regular file: nothing to
-    // cut.)
-    if (assembly_fd >= 0 && ftruncate(assembly_fd, static_cast<off_t>(background::written(assembly_fd))) != 0) {
-    }
+    cut_assembly();
     if (saved_console) std::cout.rdbuf(saved_console);
 }
 
@@ -70,6 +95,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     assembly_buffer.bind(assembly_fd);
+    cut_on_signals();
     outfile.rdbuf(&assembly_buffer);
     saved_console = std::cout.rdbuf(&console_buffer);
     settle_console = settle;

@@ -132,5 +132,14 @@ check "long, jammed: assembly" ok "$(cmp -s long.asm.expect long.asm && echo ok)
 { cat long.lst.expect; printf 'flex scanner jammed\n'; } > both.expect
 check "long, jammed: listing through a pipe, then the message" ok "$(cmp -s both.expect both.txt && echo ok)"
 
+# The listing's reader goes away early: the run ends on the closed pipe, and
+# the assembly file holds a beginning of the program's assembly, nothing of
+# the older, longer file it replaced.
+older long.asm 8000000
+"$minipas" long_undeclared.pas long.asm | head -c 100 > /dev/null; status=${PIPESTATUS[0]}
+check "long, closed pipe: ended by the signal" 141 $status
+check "long, closed pipe: no older line left" 0 "$(grep -c 'an older line' long.asm)"
+check "long, closed pipe: assembly begun" ok "$(cmp -s -n "$(wc -c < long.asm)" long.asm long.asm.expect && echo ok)"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
