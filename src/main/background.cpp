@@ -45,39 +45,38 @@ std::thread thread;
 
 std::vector<std::unique_ptr<char[]>> blocks;  // every block made, at most block_limit
 std::vector<char*> free_blocks;
-// Touched only by whoever runs the writes.
-std::vector<int> failed_fds;
-
-// Bytes written, by file descriptor: counted by whoever runs the writes,
-// read without a lock (from a signal handler too).
-struct written_count {
+// What became of the writes to each file descriptor: kept by whoever runs
+// the writes, read without a lock (from a signal handler too).  A failed
+// write ends the writing to its file, as it does for a file stream.
+struct file_record {
     std::atomic<int> fd{-1};
     std::atomic<std::uint64_t> bytes{0};
+    bool failed = false;  // read and set only by whoever runs the writes
 };
-written_count written_counts[4];  // the assembly and standard output need two
+file_record records[4];  // the assembly and standard output need two
 
-std::atomic<std::uint64_t>* count_for(int fd) {
-    for (written_count& c : written_counts) {
-        int f = c.fd.load(std::memory_order_acquire);
-        if (f == -1) c.fd.store(f = fd, std::memory_order_release);
-        if (f == fd) return &c.bytes;
+file_record* record_for(int fd) {
+    for (file_record& r : records) {
+        int f = r.fd.load(std::memory_order_acquire);
+        if (f == -1) r.fd.store(f = fd, std::memory_order_release);
+        if (f == fd) return &r;
     }
     return nullptr;
 }
 
 void write_all(int fd, const char* p, std::size_t n) {
-    if (std::find(failed_fds.begin(), failed_fds.end(), fd) != failed_fds.end()) return;
-    std::atomic<std::uint64_t>* total = count_for(fd);
+    file_record* r = record_for(fd);
+    if (r && r->failed) return;
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            failed_fds.push_back(fd);
+            if (r) r->failed = true;
             return;
         }
         p += w;
         n -= static_cast<std::size_t>(w);
-        if (total) total->fetch_add(static_cast<std::uint64_t>(w), std::memory_order_release);
+        if (r) r->bytes.fetch_add(static_cast<std::uint64_t>(w), std::memory_order_release);
     }
 }
 
@@ -196,8 +195,8 @@ void stop() {
 }
 
 std::uint64_t written(int fd) {
-    for (const written_count& c : written_counts)
-        if (c.fd.load(std::memory_order_acquire) == fd) return c.bytes.load(std::memory_order_acquire);
+    for (const file_record& r : records)
+        if (r.fd.load(std::memory_order_acquire) == fd) return r.bytes.load(std::memory_order_acquire);
     return 0;
 }
 
