@@ -63,6 +63,7 @@ void symtable::prepared_region::request(std::size_t n, offload_fn offload) {
 }
 
 void* symtable::prepared_region::take() {
+    if (!pending) return nullptr;
     while (!ready.load(std::memory_order_acquire)) std::this_thread::yield();
     void* m = memory;
     memory = nullptr;
@@ -92,7 +93,6 @@ bool symtable::prepared_region::step(void* self) {
 }
 
 symtable::prepared_region::~prepared_region() {
-    if (!pending) return;
     if (void* m = take()) munmap(m, bytes);
 }
 
@@ -127,7 +127,7 @@ entry& symtable::append_named(std::string_view name, bool global) {
 // compiler sometimes waited for it.
 entry* symtable::next_block() {
     prepared_region& spare = spare_blocks[next_spare];
-    void* m = spare.pending ? spare.take() : nullptr;
+    void* m = spare.take();
     if (m) {
         if (offload) spare.request(block_bytes, offload);
         next_spare ^= 1;
@@ -270,7 +270,7 @@ const char* symtable::name_arena::store(std::string_view s, offload_fn offload) 
             } else if (s.size() > mapped_size - name_slack) {
                 c = {new char[s.size() + name_slack](), s.size(), false};
             } else {
-                void* m = spare.pending ? spare.take() : nullptr;
+                void* m = spare.take();
                 bool more = std::any_of(chunks.begin(), chunks.end(), [](const chunk& k) { return k.mapped; });
                 c = {static_cast<char*>(m ? m : map_memory(mapped_size, true)), mapped_size - name_slack, true};
                 // From the second mapped chunk on, names keep coming: the

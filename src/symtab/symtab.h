@@ -120,7 +120,8 @@ private:
         std::atomic<bool> ready{false};
         std::atomic<bool> abandon{false};
         void request(std::size_t n, offload_fn offload);
-        // Waits for the region; null when it could not be mapped.
+        // Waits for the region; null when none was asked for or it could
+        // not be mapped.
         void* take();
         static bool step(void* self);
         ~prepared_region();
@@ -141,8 +142,9 @@ private:
     unsigned next_spare = 0;  // the one to take first
 
     // Names, copied in once each and never moved, so an entry keeps a plain
-    // pointer; name_slack bytes can be read past the end of each.  Chunks are reused after the local region is dropped.  The
-    // first is small; later ones are mapped, and made ready like blocks.
+    // pointer; name_slack bytes can be read past the end of each.  Chunks
+    // are reused after the local region is dropped.  The first is small;
+    // later ones are mapped, and made ready like blocks.
     struct name_arena {
         struct chunk {
             char* text;
