@@ -14,11 +14,7 @@
 #include <streambuf>
 #include <string>
 
-#include "codegen/emit.h"
 #include "main/compile.h"
-#include "main/streams.h"
-#include "parser/parser.h"
-#include "symtab/symtab.h"
 
 namespace {
 
@@ -64,24 +60,14 @@ int main(int argc, char** argv) {
     double best = 0;
     std::size_t bytes = 0;
     for (int i = 0; i < passes; ++i) {
-        compiler_reset();
-        std::istringstream in(source);
         counting_sink assembly, listing;
-        std::streambuf* saved_in = infile.rdbuf(in.rdbuf());
-        std::streambuf* saved_out = outfile.rdbuf(&assembly);
-        std::streambuf* saved_console = compiler_console_output->rdbuf(&listing);
         auto start = std::chrono::steady_clock::now();
-        try {
-            parserparse();
-        } catch (const error& e) {
-            std::fprintf(stderr, "Error:%s\n", e.message.c_str());
+        compilation c = compile_to(source, assembly, listing);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (c.status != 0) {
+            std::fprintf(stderr, "%s\n", c.report.c_str());
             return 1;
         }
-        flush_output();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        infile.rdbuf(saved_in);
-        outfile.rdbuf(saved_out);
-        compiler_console_output->rdbuf(saved_console);
         best = i == 0 ? seconds : std::min(best, seconds);
         bytes = assembly.total() + listing.total();
     }

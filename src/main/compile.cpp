@@ -38,13 +38,12 @@ void compiler_reset() {
     symtab.clear();
 }
 
-compilation compile_memory(std::string_view source) {
+compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing) {
     compiler_reset();
     std::istringstream in{std::string(source)};
-    std::ostringstream out, console;
     std::streambuf* saved_in = infile.rdbuf(in.rdbuf());
-    std::streambuf* saved_out = outfile.rdbuf(out.rdbuf());
-    std::streambuf* saved_console = compiler_console_output->rdbuf(console.rdbuf());
+    std::streambuf* saved_out = outfile.rdbuf(&assembly);
+    std::streambuf* saved_console = compiler_console_output->rdbuf(&listing);
     bool saved_throws = scanner_fatal_throws;
     scanner_fatal_throws = true;
     compilation c;
@@ -63,6 +62,12 @@ compilation compile_memory(std::string_view source) {
     infile.rdbuf(saved_in);
     outfile.rdbuf(saved_out);
     compiler_console_output->rdbuf(saved_console);
+    return c;
+}
+
+compilation compile_memory(std::string_view source) {
+    std::stringbuf out(std::ios::out), console(std::ios::out);
+    compilation c = compile_to(source, out, console);
     c.assembly = out.str();
     c.listing = console.str();
     return c;

@@ -1,6 +1,7 @@
 // Whole-compiler state, for running more than one compilation in a process.
 #pragma once
 
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -18,3 +19,7 @@ struct compilation {
     std::string report;
 };
 compilation compile_memory(std::string_view source);
+
+// The same run with the assembly and the listings sent to the given stream
+// buffers (`assembly` and `listing` of the result stay empty).
+compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing);
