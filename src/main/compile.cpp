@@ -65,10 +65,18 @@ compilation compile_to(std::string_view source, std::streambuf& assembly, std::s
     return c;
 }
 
-compilation compile_memory(std::string_view source) {
+compilation compile_memory(std::string_view source, bool record_lines) {
+    (void)record_lines;
     std::stringbuf out(std::ios::out), console(std::ios::out);
     compilation c = compile_to(source, out, console);
     c.assembly = out.str();
     c.listing = console.str();
+    // Subprograms are global entries, kept when a body's local region goes;
+    // read and write are the first two.
+    for (int i = 2; i < symtab.globalcount; ++i) {
+        const entry& e = symtab[static_cast<unsigned>(i)];
+        if (e.kind == ek_procedure || e.kind == ek_function)
+            c.subprograms.push_back({std::string(e.name()), e.kind == ek_function});
+    }
     return c;
 }

@@ -4,10 +4,17 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Puts every global of the scanner, parser, actions, emitter and symbol table
 // back to its state at process start (the streams are left as they are).
 void compiler_reset();
+
+// A subprogram the source declared.
+struct subprogram {
+    std::string name;
+    bool function = false;
+};
 
 // One compilation of `source` held in memory, after a reset: the exit status
 // the driver would give (0, 1, or 2 for a fatal scanner error), the assembly,
@@ -17,8 +24,13 @@ struct compilation {
     std::string assembly;
     std::string listing;
     std::string report;
+    // Asked for with `record_lines`: the source line of each assembly line,
+    // lines[i] for line i+1, or 0 for a line that has none.
+    std::vector<int> lines;
+    // Every subprogram declared, in the order of the source (not read, write).
+    std::vector<subprogram> subprograms;
 };
-compilation compile_memory(std::string_view source);
+compilation compile_memory(std::string_view source, bool record_lines = false);
 
 // The same run with the assembly and the listings sent to the given stream
 // buffers (`assembly` and `listing` of the result stay empty).
