@@ -19,7 +19,6 @@
 int lineno = 1;
 const char* parsertext = "";
 int parserleng = 0;
-bool scanner_fatal_throws = false;
 
 namespace {
 
@@ -37,11 +36,7 @@ int tokstart = 0;
 bool in_comment = false;
 
 [[noreturn]] void fatal(const char* message) {
-    if (scanner_fatal_throws) throw scanner_fatal_error{message};
-    if (settle_console) settle_console();
-    std::fputs(message, stderr);
-    std::fputc('\n', stderr);
-    std::exit(2);
+    throw scanner_fatal_error{message};
 }
 
 void start() {
@@ -74,7 +69,14 @@ bool fill() {
         room = cap - m - 1;
     }
     int want = room < read_request ? room : read_request;
-    std::streamsize got = compiler_input_stream->rdbuf()->sgetn(buf + len, want);
+    std::streamsize got;
+    try {
+        got = compiler_input_stream->rdbuf()->sgetn(buf + len, want);
+    } catch (const std::ios_base::failure&) {
+        // A file stream's buffer throws on a read error, which is not the
+        // end of the input.
+        throw input_failure{};
+    }
     if (got <= 0) {
         compiler_input_stream->setstate(std::ios::eofbit);
         return false;

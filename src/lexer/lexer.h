@@ -13,8 +13,8 @@ int parserlex();
 // Releases the input buffer; the next parserlex starts afresh (lineno is kept).
 int parserlex_destroy();
 
-// Thrown instead of ending the process when fatal scanner errors are made
-// catchable (the fuzz build); carries the message.
+// A fatal scanner error: not a compile error.  The driver prints the bare
+// message and ends the run with status 2.
 struct scanner_fatal_error { std::string message; };
-// Whether a fatal scanner error throws scanner_fatal_error instead of exiting with status 2.
-extern bool scanner_fatal_throws;
+// A read error on the source, as distinct from its end.
+struct input_failure {};

@@ -1,115 +1,113 @@
 // The driver: binds the source and output to the compiler's streams, runs the
-// parser once, reports the first compile error, chooses the exit status.
+// parser once, reports the first failure as one line on standard error and
+// chooses the exit status.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "codegen/emit.h"
 #include "lexer/lexer.h"
-#include "main/background.h"
 #include "main/streams.h"
 #include "parser/parser.h"
 #include "symtab/symtab.h"
 
 namespace {
 
-// The assembly and the listings are written by the helper thread while the
-// compiler goes on.
-int assembly_fd = -1;
-async_outbuf assembly_buffer;
-async_outbuf console_buffer{STDOUT_FILENO};
-std::streambuf* saved_console = nullptr;
-
-// Everything written to standard output so far is there.
-void settle() {
-    std::cout.flush();
-    background::drain();
+// A standard descriptor the caller closed is opened on /dev/null, so that
+// the output file never takes descriptor 1 or 2: a listing or an error line
+// would land in the assembly.
+void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) return;
 }
 
-// The file was written over from its start: whatever an older, longer one
-// held past the new text goes.  (Not a regular file: nothing to cut.)
-void cut_assembly() {
-    if (assembly_fd >= 0 && ftruncate(assembly_fd, static_cast<off_t>(background::written(assembly_fd))) != 0) {
-    }
+int report(const std::string& line, int status) {
+    std::fputs((line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    return status;
 }
 
-// A run ended by a signal (the listing's pipe closed early, an interrupt)
-// leaves the file as a cut at the open would: what had been written, and
-// nothing of an older file past it.  The signal then takes its course.
-void cut_and_end(int sig) {
-    cut_assembly();
-    raise(sig);
+// Whether `path` names the file described by `source`.
+bool same_file(const struct stat& source, const char* path) {
+    struct stat out {};
+    return stat(path, &out) == 0 && out.st_dev == source.st_dev && out.st_ino == source.st_ino;
 }
 
-void cut_on_signals() {
-    for (int sig : {SIGHUP, SIGINT, SIGPIPE, SIGTERM}) {
-        struct sigaction old {};
-        // A signal the caller ignores stays ignored.
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction cut {};
-        cut.sa_handler = cut_and_end;
-        sigemptyset(&cut.sa_mask);
-        cut.sa_flags = SA_RESETHAND;
-        sigaction(sig, &cut, nullptr);
-    }
-}
-
-// Runs at every exit, the scanner's fatal one included: the output file then
-// holds every line emitted before the stop, and standard output every listing.
+// Sends on every line emitted and every listing; a write that fails throws
+// std::ios_base::failure.
 void finish_output() {
     flush_output();
     outfile.flush();
+    outfile_i.close();
+    if (outfile_i.fail()) outfile.setstate(std::ios::badbit);
     std::cout.flush();
-    symtab.stop_offloading();
-    background::stop();
-    cut_assembly();
-    if (saved_console) std::cout.rdbuf(saved_console);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();
     std::setlocale(LC_NUMERIC, "C");
+    // Standard input and output then get file buffers of their own, which
+    // report a failed read or write as a file's do.
+    std::ios::sync_with_stdio(false);
+    infile.rdbuf(std::cin.rdbuf());
+
+    struct stat source {};
+    bool source_known = fstat(STDIN_FILENO, &source) == 0;
     if (argc >= 2) {
         infile_i.open(argv[1]);
+        source_known = stat(argv[1], &source) == 0;
         // A directory opens but cannot be read as a source.
-        std::error_code ec;
-        if (std::filesystem::is_directory(argv[1], ec)) infile_i.setstate(std::ios::failbit);
+        if (source_known && S_ISDIR(source.st_mode)) infile_i.setstate(std::ios::failbit);
         infile.rdbuf(infile_i.rdbuf());
     }
-    if (infile_i.fail()) {
-        std::fputs("Error: cannot open input file \n", stderr);
-        return 1;
-    }
-    // An existing file is not cut to nothing here but written over and cut
-    // to length at exit: emptying a large file first costs more than
-    // rewriting its pages, and a recompiled program's file is the usual one.
-    assembly_fd = ::open(argc >= 3 ? argv[2] : "output.asm", O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (assembly_fd < 0) {
-        std::fputs("Error: cannot open output file \n", stderr);
-        return 1;
-    }
-    assembly_buffer.bind(assembly_fd);
-    cut_on_signals();
-    outfile.rdbuf(&assembly_buffer);
-    saved_console = std::cout.rdbuf(&console_buffer);
-    settle_console = settle;
-    symtab.offload = background::post_idle;
-    std::atexit(finish_output);
+    if (infile_i.fail()) return report("Error: cannot open input file ", 1);
+    const char* output_name = argc >= 3 ? argv[2] : "output.asm";
+    // Checked before the output is truncated, which would empty the source.
+    if (source_known && S_ISREG(source.st_mode) && same_file(source, output_name))
+        return report("Error: output file is the input file ", 1);
+    outfile_i.open(output_name, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (outfile_i.fail()) return report("Error: cannot open output file ", 1);
+    outfile.rdbuf(outfile_i.rdbuf());
+    outfile.exceptions(std::ios::badbit);
+    std::cout.exceptions(std::ios::badbit);
+
+    int status = 0;
+    std::string line;
     try {
-        parserparse();
-    } catch (const error& e) {
-        settle();
-        std::fprintf(stderr, "Error:%s in line %d\n", e.message.c_str(), lineno);
-        std::fflush(stderr);
-        parserlex_destroy();
-        return 1;
+        try {
+            parserparse();
+        } catch (const error& e) {
+            status = 1;
+            line = "Error:" + e.message + " in line " + std::to_string(lineno);
+        } catch (const scanner_fatal_error& e) {
+            status = 2;
+            line = e.message;
+        } catch (const input_failure&) {
+            status = 1;
+            line = "Error: cannot read input file ";
+        }
+        // The lines emitted before a stop reach the file before its report.
+        finish_output();
+    } catch (const std::ios_base::failure&) {
+        status = 1;
+        if (outfile.bad()) {
+            line = "Error: cannot write output file ";
+        } else {
+            line = "Error: cannot write listing ";
+            try {
+                flush_output();
+                outfile.flush();
+            } catch (const std::ios_base::failure&) {
+            }
+        }
     }
     parserlex_destroy();
-    return 0;
+    return line.empty() ? status : report(line, status);
 }

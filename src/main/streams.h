@@ -7,14 +7,10 @@
 #include <iostream>
 
 extern std::ifstream infile_i;   // the source file, when one is named
+extern std::ofstream outfile_i;  // the assembly file
 extern std::ostream outfile;     // carries the assembly
 extern std::istream infile;      // carries the source text
 
 extern std::istream* const compiler_input_stream;    // -> infile
 extern std::ostream* const compiler_output_stream;   // -> outfile
 extern std::ostream* const compiler_console_output;  // -> standard output, for listings
-
-// Run before a message goes to standard error, so that everything written to
-// standard output before it gets there first; set by the driver, whose
-// output is written behind the compiler's back.
-extern void (*settle_console)();

@@ -8,10 +8,7 @@
 #include <cstring>
 #include <type_traits>
 #include <new>
-#include <thread>
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 symtable symtab;
 
@@ -34,72 +31,7 @@ static_assert(std::is_trivially_copyable_v<entry> && std::is_trivially_destructi
               "entries own no memory");
 
 symtable::~symtable() {
-    for (entry* b : blocks) munmap(b, block_bytes);
-}
-
-// ---- fresh memory ----
-
-// Anonymous memory, or null; `populate` maps all its pages at once, which
-// costs one system call instead of a page fault per page.
-void* symtable::try_map_memory(std::size_t bytes, bool populate) {
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0),
-                   -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
-}
-
-void* symtable::map_memory(std::size_t bytes, bool populate) {
-    void* p = try_map_memory(bytes, populate);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-void symtable::prepared_region::request(std::size_t n, offload_fn offload) {
-    bytes = n;
-    memory = nullptr;
-    touched = 0;
-    ready.store(false, std::memory_order_relaxed);
-    pending = true;
-    offload(step, this);
-}
-
-void* symtable::prepared_region::take() {
-    if (!pending) return nullptr;
-    while (!ready.load(std::memory_order_acquire)) std::this_thread::yield();
-    void* m = memory;
-    memory = nullptr;
-    pending = false;
-    return m;
-}
-
-// One step: map the region, then touch a few pages, so the writes that share
-// the thread are not held up.  Without memory the compiling thread maps the
-// region itself, and meets the failure there.
-bool symtable::prepared_region::step(void* self) {
-    prepared_region& r = *static_cast<prepared_region*>(self);
-    bool done = r.abandon.load(std::memory_order_relaxed);
-    if (!done && !r.memory) {
-        r.memory = try_map_memory(r.bytes, true);
-        done = !r.memory;
-    } else if (!done) {
-        constexpr std::size_t step_bytes = std::size_t{1} << 16;
-        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        volatile char* p = static_cast<char*>(r.memory);
-        for (std::size_t at = r.touched; at < r.touched + step_bytes && at < r.bytes; at += page) p[at] = 0;
-        r.touched += step_bytes;
-        done = r.touched >= r.bytes;
-    }
-    if (done) r.ready.store(true, std::memory_order_release);
-    return !done;
-}
-
-symtable::prepared_region::~prepared_region() {
-    if (void* m = take()) munmap(m, bytes);
-}
-
-void symtable::stop_offloading() {
-    offload = nullptr;
-    for (prepared_region& r : spare_blocks) r.abandon.store(true, std::memory_order_relaxed);
-    names.spare.abandon.store(true, std::memory_order_relaxed);
+    for (entry* b : blocks) ::operator delete(b);
 }
 
 // Notes where the local region's names begin when the entry about to be
@@ -112,7 +44,7 @@ void symtable::note_local_start(bool global) {
 // entry is appended, since `name` may be that of an entry of this table.
 entry& symtable::append_named(std::string_view name, bool global) {
     note_local_start(global);
-    const char* text = names.store(name, offload);
+    const char* text = names.store(name);
     entry& e = append(global);
     e.name_text = text;
     e.name_size = static_cast<std::uint32_t>(name.size());
@@ -120,30 +52,11 @@ entry& symtable::append_named(std::string_view name, bool global) {
     return e;
 }
 
-// The block for the entries after the last block: the first one's pages are
-// touched only as entries fill it, so a small program touches little; later
-// ones come ready-made when they could be.  Two are made ready ahead, taken
-// in turn: the helper's writes come first, and with one block of slack the
-// compiler sometimes waited for it.
-entry* symtable::next_block() {
-    prepared_region& spare = spare_blocks[next_spare];
-    void* m = spare.take();
-    if (m) {
-        if (offload) spare.request(block_bytes, offload);
-        next_spare ^= 1;
-    }
-    return static_cast<entry*>(m ? m : map_memory(block_bytes, !blocks.empty()));
-}
-
 entry& symtable::append(bool global) {
     unsigned i = static_cast<unsigned>(entrycount);
     if ((i >> block_bits) == blocks.size()) {
-        blocks.push_back(next_block());
-    } else if (i == block_size + block_size / 2 && offload && blocks.size() == 2 && !spare_blocks[0].pending) {
-        // Halfway through the second block: a table that stays smaller is
-        // not worth the helper's work, and one this large is likely to grow.
-        spare_blocks[0].request(block_bytes, offload);
-        spare_blocks[1].request(block_bytes, offload);
+        blocks.reserve(blocks.size() + 1);
+        blocks.push_back(static_cast<entry*>(::operator new(block_bytes)));
     }
     entry& e = *new (&blocks[i >> block_bits][i & block_mask]) entry{};
     e.islocal = global ? 0 : 1;
@@ -253,7 +166,7 @@ void symtable::clear() {
 
 // ---- name arena ----
 
-const char* symtable::name_arena::store(std::string_view s, offload_fn offload) {
+const char* symtable::name_arena::store(std::string_view s) {
     static const char no_name[name_slack] = {};
     if (s.empty()) return no_name;
     if (chunks.empty() || s.size() > chunks[current].size - top) {
@@ -261,38 +174,19 @@ const char* symtable::name_arena::store(std::string_view s, offload_fn offload) 
         // inserted before it.
         std::size_t next = chunks.empty() ? 0 : current + 1;
         if (next == chunks.size() || chunks[next].size < s.size()) {
-            chunks.reserve(chunks.size() + 1);
-            chunk c{nullptr, 0, false};
+            std::size_t size = std::max(next == 0 ? first_size : later_size, s.size());
             // Every chunk keeps name_slack bytes, all of them set, past the
             // room for names.
-            if (next == 0 && s.size() <= first_size) {
-                c = {new char[first_size + name_slack](), first_size, false};
-            } else if (s.size() > mapped_size - name_slack) {
-                c = {new char[s.size() + name_slack](), s.size(), false};
-            } else {
-                void* m = spare.take();
-                bool more = std::any_of(chunks.begin(), chunks.end(), [](const chunk& k) { return k.mapped; });
-                c = {static_cast<char*>(m ? m : map_memory(mapped_size, true)), mapped_size - name_slack, true};
-                // From the second mapped chunk on, names keep coming: the
-                // chunk after is made ready meanwhile.
-                if (offload && more) spare.request(mapped_size, offload);
-            }
-            chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(next), c);
+            chunk c{std::unique_ptr<char[]>(new char[size + name_slack]()), size};
+            chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(next), std::move(c));
         }
         current = next;
         top = 0;
     }
-    char* p = chunks[current].text + top;
+    char* p = chunks[current].text.get() + top;
     copy_bytes(p, s.data(), s.size());
     top += s.size();
     return p;
-}
-
-symtable::name_arena::~name_arena() {
-    for (const chunk& c : chunks) {
-        if (c.mapped) munmap(c.text, c.size + name_slack);
-        else delete[] c.text;
-    }
 }
 
 // ---- look-up index ----

@@ -3,7 +3,6 @@
 // Everything else refers to entries by index.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,74 +96,33 @@ public:
     int entrycount = 0;
     int globalcount = 0;
 
-    // Runs `step(arg)` off the compiling thread until it returns false; null
-    // for none.  When it is set, the two blocks after the one being filled
-    // are made ready there (from halfway through the second block on): on some
-    // machines the first touch of a fresh page costs more than the work done
-    // on it.
-    using offload_fn = void (*)(bool (*step)(void*), void* arg);
-    offload_fn offload = nullptr;
-    // Asks no more work off the thread and has the work asked end early; the
-    // offloaded steps must still run until they return false.
-    void stop_offloading();
-
 private:
-    // Fresh memory made ready off the compiling thread (see `offload`):
-    // mapped there, then its pages touched a few at a time.  The compiling
-    // thread reads nothing of it until `ready` is set.
-    struct prepared_region {
-        std::size_t bytes = 0;
-        bool pending = false;  // asked for and not yet taken
-        void* memory = nullptr;
-        std::size_t touched = 0;
-        std::atomic<bool> ready{false};
-        std::atomic<bool> abandon{false};
-        void request(std::size_t n, offload_fn offload);
-        // Waits for the region; null when none was asked for or it could
-        // not be mapped.
-        void* take();
-        static bool step(void* self);
-        ~prepared_region();
-    };
-    static void* try_map_memory(std::size_t bytes, bool populate);
-    static void* map_memory(std::size_t bytes, bool populate);
-
     // Entries live in fixed-size blocks, so appending never moves an entry and
-    // growth never copies the table.  The first block's pages are touched only
-    // as entries fill it; later blocks are mapped whole.
+    // growth never copies the table.  A block's pages are touched only as
+    // entries fill it.
     static constexpr unsigned block_bits = 15;
     static constexpr unsigned block_size = 1u << block_bits;
     static constexpr unsigned block_mask = block_size - 1;
-    std::vector<entry*> blocks;
     static constexpr std::size_t block_bytes = block_size * sizeof(entry);
-    entry* next_block();
-    prepared_region spare_blocks[2];
-    unsigned next_spare = 0;  // the one to take first
+    std::vector<entry*> blocks;
 
     // Names, copied in once each and never moved, so an entry keeps a plain
     // pointer; name_slack bytes can be read past the end of each.  Chunks
-    // are reused after the local region is dropped.  The first is small;
-    // later ones are mapped, and made ready like blocks.
+    // are reused after the local region is dropped.  The first is small.
     struct name_arena {
         struct chunk {
-            char* text;
+            std::unique_ptr<char[]> text;
             std::size_t size;
-            bool mapped;
         };
         struct mark { std::size_t chunk; std::size_t top; };
         static constexpr std::size_t first_size = std::size_t{1} << 16;
-        static constexpr std::size_t mapped_size = std::size_t{1} << 20;
+        static constexpr std::size_t later_size = std::size_t{1} << 20;
         std::vector<chunk> chunks;
         std::size_t current = 0;  // chunk being filled
         std::size_t top = 0;      // characters used in it
-        prepared_region spare;
-        const char* store(std::string_view s, offload_fn offload);
+        const char* store(std::string_view s);
         mark where() const { return {current, top}; }
         void back_to(mark m) { current = m.chunk; top = m.top; }
-        name_arena() = default;
-        name_arena(const name_arena&) = delete;
-        name_arena& operator=(const name_arena&) = delete;
-        ~name_arena();
     };
     name_arena names;
     name_arena::mark local_names{};  // the arena where the local region began

@@ -92,9 +92,8 @@ check "early close on stdin: status" 1 $status
 check "early close on stdin: stderr" "Error:syntax error in line 3" "$(cat err.txt)"
 
 # A long procedure: its body and listing cross many output blocks, and its
-# entries fill three blocks of the table, the last made ready by the helper
-# thread.  Standard output and error share one file: the listing is complete
-# before the error line.
+# entries fill three blocks of the table.  Standard output and error share
+# one file: the listing is complete before the error line.
 n=70000
 {
     printf 'program p(input, output);\nprocedure q;\nvar i: integer;\nbegin\n'
@@ -140,6 +139,102 @@ older long.asm 8000000
 check "long, closed pipe: ended by the signal" 141 $status
 check "long, closed pipe: no older line left" 0 "$(grep -c 'an older line' long.asm)"
 check "long, closed pipe: assembly begun" ok "$(cmp -s -n "$(wc -c < long.asm)" long.asm long.asm.expect && echo ok)"
+
+# ---- No failure is reported as success ----
+# One table.  Each row runs the compiler one way (a function below), then
+# names the exit status, the one line on standard error, the output file and
+# what it must hold afterwards: "exact:FILE" its bytes are FILE's; "prefix:FILE"
+# it is a beginning of FILE (possibly empty) with no byte of the older file it
+# replaced; "-" nothing to read (a device).
+smallest_asm_file=smallest.asm.expect
+printf '%s\n' "$smallest_asm" > "$smallest_asm_file"
+cp ok.pas ok.pas.orig
+printf 'program p(input, output);\nvar x: integer;\nbegin\n x := 1;\n x := y\nend.\n' > undeclared.pas
+printf '%s\n' $'        jump.i  #lab0                   ;jump.i  lab0\nlab0:\n        mov.i   #1,0                    ;mov.i   1,x' > undeclared.asm.expect
+# A main body of many statements, which reach the file while it compiles.
+m=70000
+{ printf 'program p(input, output);\nvar i: integer;\nbegin\n'; for ((k = 0; k < m; k++)); do printf ' i := 1;\n'; done; } > main_head.pas
+{
+    printf '        %-8s%-24s;%-8s%s\n' jump.i '#lab0' jump.i lab0
+    printf 'lab0:\n'
+    for ((k = 0; k < m; k++)); do printf '        %-8s%-24s;%-8s%s\n' mov.i '#1,0' mov.i '1,i'; done
+} > main_head.asm.expect
+
+run_dev_full_output() { "$minipas" ok.pas /dev/full > out.txt 2> err.txt; }
+run_dev_full_stdout() { older f.asm; "$minipas" ok.pas f.asm > /dev/full 2> err.txt; }
+run_closed_pipe_stdout() {  # SIGPIPE ignored, so the write itself fails
+    older f.asm
+    (trap '' PIPE; sleep 0.3; exec "$minipas" ok.pas f.asm 2> err.txt) | true
+    return "${PIPESTATUS[0]}"
+}
+run_full_filesystem() {
+    mkdir -p small
+    mount -t tmpfs -o size=64k minipas-test small || return 99
+    "$minipas" main_head.pas small/f.asm > out.txt 2> err.txt; local status=$?
+    cp small/f.asm f.asm; umount small
+    return $status
+}
+run_killed() {  # SIGNAL: the compile waits for the rest of its source on a pipe
+    older f.asm 8000000
+    rm -f src.fifo; mkfifo src.fifo
+    # A shell starts a background command with SIGQUIT ignored: undo that.
+    env --default-signal=QUIT "$minipas" src.fifo f.asm > out.txt 2> err.txt & local pid=$!
+    # Opened for reading too, so that the open cannot wait for a reader.
+    exec 3<> src.fifo; cat main_head.pas >&3
+    for ((t = 0; t < 200 && $(grep -c 'an older line' f.asm) > 0; t++)); do sleep 0.05; done
+    for ((t = 0; t < 200 && $(wc -c < f.asm) == 0; t++)); do sleep 0.05; done
+    kill -"$1" $pid; wait $pid 2> /dev/null; local status=$?
+    exec 3>&-
+    cp f.asm killed.asm
+    return $status
+}
+run_sigkill() { run_killed KILL; }
+run_sigquit() { run_killed QUIT; }
+run_unreadable_source() { older f.asm; "$minipas" /proc/self/mem f.asm > out.txt 2> err.txt; }
+run_unreadable_stdin() { older output.asm; "$minipas" < . > out.txt 2> err.txt; }
+run_output_is_source() { "$minipas" ok.pas ok.pas > out.txt 2> err.txt; }
+run_output_links_to_source() { ln -sf ok.pas link.asm; "$minipas" ok.pas link.asm > out.txt 2> err.txt; }
+run_output_is_stdin_source() { cp ok.pas output.asm; "$minipas" < output.asm > out.txt 2> err.txt; }
+run_stdout_closed() { older output.asm; "$minipas" < ok.pas 2> err.txt >&-; }
+run_stderr_closed() { older output.asm; : > err.txt; "$minipas" < undeclared.pas > out.txt 2>&-; }
+
+rows=(
+  # function                    status stderr                                    file        holds
+  "run_dev_full_output          1 Error: cannot write output file |/dev/full|-"
+  "run_dev_full_stdout          1 Error: cannot write listing |f.asm|exact:$smallest_asm_file"
+  "run_closed_pipe_stdout       1 Error: cannot write listing |f.asm|exact:$smallest_asm_file"
+  "run_full_filesystem          1 Error: cannot write output file |f.asm|prefix:main_head.asm.expect"
+  "run_sigkill                  137 |f.asm|prefix:main_head.asm.expect"
+  "run_sigquit                  131 |f.asm|prefix:main_head.asm.expect"
+  "run_unreadable_source        1 Error: cannot read input file |f.asm|exact:/dev/null"
+  "run_unreadable_stdin         1 Error: cannot read input file |output.asm|exact:/dev/null"
+  "run_output_is_source         1 Error: output file is the input file |ok.pas|exact:ok.pas.orig"
+  "run_output_links_to_source   1 Error: output file is the input file |ok.pas|exact:ok.pas.orig"
+  "run_output_is_stdin_source   1 Error: output file is the input file |output.asm|exact:ok.pas.orig"
+  "run_stdout_closed            0 |output.asm|exact:$smallest_asm_file"
+  "run_stderr_closed            1 |output.asm|exact:undeclared.asm.expect"
+)
+for row in "${rows[@]}"; do
+    IFS='|' read -r head file holds <<< "$row"
+    read -r name want_status want_err <<< "$head"
+    # The messages end in a space: the row keeps it before the bar.
+    [ -n "$want_err" ] && want_err="$want_err "
+    if [ "$name" = run_full_filesystem ] && [ "$(id -u)" != 0 ]; then
+        echo "skipped $name: mounting a small filesystem needs root"; continue
+    fi
+    : > err.txt
+    "$name"; status=$?
+    check "$name: status" "$want_status" "$status"
+    check "$name: stderr" "$want_err" "$(cat err.txt)"
+    case "$holds" in
+    exact:*) check "$name: output bytes" ok "$(cmp -s "${holds#exact:}" "$file" && echo ok)" ;;
+    prefix:*)
+        check "$name: no older line" 0 "$(grep -c 'an older line' "$file")"
+        check "$name: a beginning of the assembly" ok "$(cmp -s -n "$(wc -c < "$file")" "$file" "${holds#prefix:}" && echo ok)" ;;
+    esac
+done
+# The killed compiles were caught mid-way, with lines out and more to come.
+check "killed mid-compile: lines were out" 1 "$([ -s killed.asm ] && echo 1)"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

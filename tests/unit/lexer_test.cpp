@@ -271,21 +271,6 @@ TEST_F(scanner_test, NewlineInsideCommentIsFatal) {
     }
 }
 
-// Scans a source whose comment runs past its line, with fatal errors not made catchable.
-void scan_jammed_source() {
-    compiler_reset();
-    static std::stringbuf source("x { comment\n}", std::ios::in);
-    infile.rdbuf(&source);
-    addmode = true;
-    scanner_fatal_throws = false;
-    parserlex();
-    parserlex();
-}
-
-TEST(scanner_fatal, NewlineInsideCommentEndsTheProcessWithStatus2) {
-    EXPECT_EXIT(scan_jammed_source(), ::testing::ExitedWithCode(2), "^flex scanner jammed\n$");
-}
-
 TEST_F(scanner_test, TokensLongerThanTheInitialBuffer) {
     std::string name = "v";
     const std::string pattern = "abcdefghijklmnopqrstuvwxyz_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -63,16 +63,13 @@ private:
     stream_redirect redirect_;
 };
 
-// Scanner tests: the source comes from a string, identifiers are declared
-// globally unless a test sets the flags otherwise, and fatal scanner errors
-// throw instead of ending the process.
+// Scanner tests: the source comes from a string, and identifiers are
+// declared globally unless a test sets the flags otherwise.
 class scanner_test : public compiler_test {
 protected:
     void SetUp() override {
         compiler_test::SetUp();
         saved_source_ = infile.rdbuf(&source_);
-        saved_throws_ = scanner_fatal_throws;
-        scanner_fatal_throws = true;
         global = true;
         addmode = true;
     }
@@ -80,7 +77,6 @@ protected:
         parserlex_destroy();
         infile.rdbuf(saved_source_);
         infile.clear();
-        scanner_fatal_throws = saved_throws_;
         compiler_test::TearDown();
     }
     void feed(std::string text) { source_.str(std::move(text)); }
@@ -90,7 +86,6 @@ protected:
 private:
     std::stringbuf source_{std::ios::in};
     std::streambuf* saved_source_ = nullptr;
-    bool saved_throws_ = false;
 };
 
 }  // namespace unit

@@ -6,7 +6,6 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -194,21 +193,11 @@ TEST_F(symtab_test, NewEntriesStartEmptyWhereDroppedEntriesWere) {
     }
 }
 
-// Tasks handed to the table run on threads of their own, as the driver's
-// helper thread would run them.
-std::vector<std::thread> offloaded;
-void run_on_a_thread(bool (*step)(void*), void* arg) {
-    offloaded.emplace_back([step, arg] {
-        while (step(arg)) {
-        }
-    });
-}
-
-TEST(symtab_blocks, MemoryMadeReadyOffTheCompilingThreadHoldsEveryEntryAndName) {
+TEST(symtab_blocks, EntriesAndNamesAcrossBlocksAndChunksSurviveAClear) {
     symtable t;
-    t.offload = run_on_a_thread;
     // Three blocks of entries and more, half of them named, twice: the second
-    // time over the blocks and name chunks kept by clear.
+    // time over the blocks and name chunks kept by clear.  The names (3 MB)
+    // go past the first small chunk into several larger ones.
     constexpr int count = 3 * 32768 + 1000;
     auto name_of = [](int i) {
         char text[16];
@@ -228,12 +217,6 @@ TEST(symtab_blocks, MemoryMadeReadyOffTheCompilingThreadHoldsEveryEntryAndName) 
         EXPECT_EQ(wrong, 0);
         t.clear();
     }
-    for (std::thread& th : offloaded) th.join();
-    // Each block after the second was made ready two blocks ahead, and two
-    // more past the last; the names (3 MB) went past the first small chunk
-    // into three mapped ones, the last two made ready.
-    EXPECT_EQ(offloaded.size(), 6u);
-    offloaded.clear();
 }
 
 TEST_F(symtab_test, ClearStartsTheIndicesAgain) {
