@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "main/streams.h"
+#include "parser/parser.h"
 #include "symtab/bytes.h"
 #include "symtab/messages.h"
 #include "symtab/numfmt.h"
@@ -12,6 +13,7 @@
 
 bool generatemem = false;
 body_buffer storage;
+std::vector<int>* linerecord = nullptr;
 
 char* body_buffer::room(std::size_t n) {
     if (capacity - used < n) {
@@ -126,6 +128,15 @@ void append_with(std::string& text, std::size_t room, Write write) {
     writer w{text.data() + used};
     write(w);
     text.resize(static_cast<std::size_t>(w.p - text.data()));
+}
+
+// The record of the lines in `storage`, appended to `linerecord` with them.
+std::vector<int> storage_lines;
+
+// Records the source line of the line just emitted.
+void record_line(int line) {
+    if (generatemem) storage_lines.push_back(line);
+    else linerecord->push_back(line);
 }
 
 // Reused for every line, so building a line allocates nothing once warm.
@@ -251,6 +262,7 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
     }
     w.put('\n');
     end_line(start, w.p);
+    if (linerecord) record_line(parser_lastline);
 }
 
 void genlabel(int index) {
@@ -260,11 +272,13 @@ void genlabel(int index) {
     w.put(name);
     w.put(":\n");
     end_line(start, w.p);
+    if (linerecord) record_line(0);
 }
 
 void write_line(std::string_view text) {
     output(text.data(), text.size());
     output("\n", 1);
+    if (linerecord) linerecord->push_back(0);
 }
 
 void flush_storage() {
@@ -273,9 +287,14 @@ void flush_storage() {
     std::string_view body = storage.view();
     compiler_output_stream->write(body.data(), static_cast<std::streamsize>(body.size()));
     storage.clear();
+    if (linerecord) linerecord->insert(linerecord->end(), storage_lines.begin(), storage_lines.end());
+    storage_lines.clear();
 }
 
-void discard_output() { pending_size = 0; }
+void discard_output() {
+    pending_size = 0;
+    storage_lines.clear();
+}
 
 void flush_output() {
     compiler_output_stream->write(pending, static_cast<std::streamsize>(pending_size));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum varmode { vm_address = 0, vm_value = 1 };
 
@@ -31,6 +32,11 @@ private:
 extern bool generatemem;     // lines go to `storage` instead of the output
 extern body_buffer storage;  // buffered lines of a subprogram body
 
+// When set, receives the source line of every line written to the output,
+// in the order of the output: the line of the last token shifted for an
+// instruction, 0 for a label line.  Null (no record) in the compiler itself.
+extern std::vector<int>* linerecord;
+
 // Emits one instruction line; an operand index of -1 means none.
 void gencode(std::string_view op, int a1 = -1, varmode m1 = vm_value, int a2 = -1,
              varmode m2 = vm_value, int a3 = -1, varmode m3 = vm_value);
@@ -41,8 +47,8 @@ void write_line(std::string_view text);
 // Writes the buffered lines to the output in order and empties the buffer.
 void flush_storage();
 // Hands every line written so far to the output stream.  Lines reach the
-// stream in blocks; whatever ends a run must call this before the stream is
-// flushed (the driver registers it to run at exit).
+// stream in blocks; whatever ends a run calls this before the stream is
+// flushed.
 void flush_output();
 // Drops the lines not yet handed to the output stream (a reset).
 void discard_output();

@@ -38,14 +38,14 @@ void compiler_reset() {
     symtab.clear();
 }
 
-compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing) {
+compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing,
+                       std::vector<int>* lines) {
     compiler_reset();
+    linerecord = lines;
     std::istringstream in{std::string(source)};
     std::streambuf* saved_in = infile.rdbuf(in.rdbuf());
     std::streambuf* saved_out = outfile.rdbuf(&assembly);
     std::streambuf* saved_console = compiler_console_output->rdbuf(&listing);
-    bool saved_throws = scanner_fatal_throws;
-    scanner_fatal_throws = true;
     compilation c;
     try {
         parserparse();
@@ -58,7 +58,7 @@ compilation compile_to(std::string_view source, std::streambuf& assembly, std::s
     }
     parserlex_destroy();
     flush_output();
-    scanner_fatal_throws = saved_throws;
+    linerecord = nullptr;
     infile.rdbuf(saved_in);
     outfile.rdbuf(saved_out);
     compiler_console_output->rdbuf(saved_console);
@@ -66,9 +66,10 @@ compilation compile_to(std::string_view source, std::streambuf& assembly, std::s
 }
 
 compilation compile_memory(std::string_view source, bool record_lines) {
-    (void)record_lines;
     std::stringbuf out(std::ios::out), console(std::ios::out);
-    compilation c = compile_to(source, out, console);
+    std::vector<int> lines;
+    compilation c = compile_to(source, out, console, record_lines ? &lines : nullptr);
+    c.lines = std::move(lines);
     c.assembly = out.str();
     c.listing = console.str();
     // Subprograms are global entries, kept when a body's local region goes;

@@ -33,5 +33,7 @@ struct compilation {
 compilation compile_memory(std::string_view source, bool record_lines = false);
 
 // The same run with the assembly and the listings sent to the given stream
-// buffers (`assembly` and `listing` of the result stay empty).
-compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing);
+// buffers (`assembly` and `listing` of the result stay empty), and the
+// source line of each assembly line recorded in `lines` when it is given.
+compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing,
+                       std::vector<int>* lines = nullptr);

@@ -14,6 +14,7 @@
 int parserlval = 0;
 int parserchar = no_token;
 void (*parser_reduce_hook)(int rule) = nullptr;
+int parser_lastline = 0;
 
 void parsererror(const char* message) { throw error(message); }
 
@@ -156,11 +157,14 @@ int parserparse() {
     push(state, 0);
     parserchar = no_token;
     int lookahead = 0;  // terminal of the pending token
+    int token_line = 0;  // its line
+    parser_lastline = 0;
     for (;;) {
         if (rule == 0) {
             if (state == table_accept_state) return 0;
             if (parserchar == no_token) {
                 int code = parserlex();
+                token_line = lineno;
                 parserchar = code <= 0 ? 0 : code;
                 lookahead = terminal_of(parserchar);
             }
@@ -169,6 +173,7 @@ int parserparse() {
                 state = move_state(act);
                 rule = move_reduction(act);
                 push(state, parserlval);
+                parser_lastline = token_line;
                 parserchar = no_token;
                 continue;
             }

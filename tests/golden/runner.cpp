@@ -11,6 +11,11 @@
 //   ...
 //
 // Each line of a section stands for that line and a newline.
+//
+// Every case is also compiled in-process, as minipas-vm and the playground
+// compile a source, and must give the same status, assembly, listing and
+// report, with a source line recorded for each line of the assembly.  A
+// program without NAME.expect (the examples) is held to what the binary gives.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +30,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "main/compile.h"
 
 namespace fs = std::filesystem;
 
@@ -124,17 +131,30 @@ class golden_case : public testing::Test {
 public:
     golden_case(fs::path source, fs::path expect) : source_(std::move(source)), expect_(std::move(expect)) {}
     void TestBody() override {
-        expectation e = parse_expect(expect_);
-        ASSERT_GE(e.status, 0) << expect_ << ": first line must be 'status N'";
-        for (const char* s : {"asm", "stdout", "stderr"})
-            ASSERT_TRUE(e.sections.count(s)) << expect_ << ": missing section --- " << s;
         fs::path dir = scratch_root() / source_.stem();
         outcome o = run(source_, dir);
-        EXPECT_EQ(o.status, e.status) << "stderr: " << o.err;
-        EXPECT_TRUE(o.asm_text == e.sections["asm"]) << "assembly, " << first_difference(e.sections["asm"], o.asm_text);
-        EXPECT_TRUE(o.out == e.sections["stdout"]) << "stdout, " << first_difference(e.sections["stdout"], o.out);
-        EXPECT_TRUE(o.err == e.sections["stderr"]) << "stderr, " << first_difference(e.sections["stderr"], o.err);
         fs::remove_all(dir);
+        outcome want = o;
+        if (fs::exists(expect_)) {
+            expectation e = parse_expect(expect_);
+            ASSERT_GE(e.status, 0) << expect_ << ": first line must be 'status N'";
+            for (const char* s : {"asm", "stdout", "stderr"})
+                ASSERT_TRUE(e.sections.count(s)) << expect_ << ": missing section --- " << s;
+            want = {e.status, e.sections["asm"], e.sections["stdout"], e.sections["stderr"]};
+            compare("binary", want, o);
+        }
+        compilation c = compile_memory(slurp(source_), true);
+        compare("in-process", want, {c.status, c.assembly, c.listing, c.report.empty() ? "" : c.report + "\n"});
+        EXPECT_EQ(c.lines.size(), static_cast<std::size_t>(std::count(c.assembly.begin(), c.assembly.end(), '\n')))
+            << "one recorded source line per assembly line";
+    }
+
+    static void compare(const char* how, const outcome& want, const outcome& got) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(got.status, want.status) << "stderr: " << got.err;
+        EXPECT_TRUE(got.asm_text == want.asm_text) << "assembly, " << first_difference(want.asm_text, got.asm_text);
+        EXPECT_TRUE(got.out == want.out) << "stdout, " << first_difference(want.out, got.out);
+        EXPECT_TRUE(got.err == want.err) << "stderr, " << first_difference(want.err, got.err);
     }
 
 private:

@@ -1,0 +1,55 @@
+// The source line recorded for each assembly line: the line of the last token
+// shifted when the instruction was emitted, followed through a subprogram
+// body that is held back until the subprogram ends.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/compile.h"
+
+namespace {
+
+TEST(linerecord, InstructionsTakeTheLineOfTheLastTokenShiftedAndLabelsNone) {
+    const char* source =
+        "program p(input, output);\n"  // 1
+        "var x: integer;\n"            // 2
+        "procedure q;\n"               // 3
+        "begin\n"                      // 4
+        "  x := 1\n"                   // 5: the statement ends when `end` is read
+        "end;\n"                       // 6
+        "begin\n"                      // 7
+        "  q;\n"                       // 8
+        "  x := 2\n"                   // 9
+        "end.\n";                      // 10
+    // Each assembly line's first word and its source line.  The body of q is
+    // written after its label and enter line, with its own lines.
+    const std::vector<std::pair<std::string, int>> want = {
+        {"jump.i", 1}, {"q:", 0}, {"enter.i", 6}, {"mov.i", 5}, {"leave", 6}, {"return", 6},
+        {"lab0:", 0},  {"call.i", 8}, {"mov.i", 9}, {"exit", 10},
+    };
+    compilation c = compile_memory(source, true);
+    ASSERT_EQ(c.status, 0) << c.report;
+    std::istringstream lines(c.assembly);
+    std::vector<std::pair<std::string, int>> got;
+    std::string line, word;
+    for (std::size_t i = 0; std::getline(lines, line); ++i) {
+        std::istringstream(line) >> word;
+        got.emplace_back(word, i < c.lines.size() ? c.lines[i] : -1);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(c.lines.size(), want.size());
+}
+
+TEST(linerecord, NothingIsRecordedUnlessAskedAndABodyCutShortLeavesNoLines) {
+    EXPECT_TRUE(compile_memory("program p(input, output);\nbegin\nend.\n").lines.empty());
+    // The error stops q's body in its buffer: it is never written, and its
+    // lines are not recorded; the jump before it is.
+    compilation c = compile_memory("program p(input, output);\nprocedure q;\nbegin\n  y := 1\nend;\nbegin\nend.\n", true);
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.lines, std::vector<int>{1});
+}
+
+}  // namespace
