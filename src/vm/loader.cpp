@@ -109,6 +109,7 @@ public:
         end.line = prog_.code.empty() ? 1 : prog_.code.back().line;
         prog_.code.push_back(end);
         prog_.text.emplace_back("(end of program)");
+        prog_.comment.emplace_back();
         return std::move(prog_);
     }
 
@@ -121,8 +122,8 @@ private:
     [[noreturn]] void fail(const std::string& what) const { throw LoadError{what, line_}; }
 
     void do_line(std::string_view raw) {
-        std::string_view s = raw.substr(0, raw.find(';'));
-        s = trim(s);
+        std::size_t semi = raw.find(';');
+        std::string_view s = trim(raw.substr(0, semi));
         if (s.empty()) return;
         if (s.back() == ':') return define_label(trim(s.substr(0, s.size() - 1)));
 
@@ -157,6 +158,17 @@ private:
         std::string shown(mnemonic);
         if (!rest.empty()) shown += ' ' + std::string(rest);
         prog_.text.push_back(std::move(shown));
+        prog_.comment.push_back(semi == std::string_view::npos ? std::string() : fold(raw.substr(semi + 1)));
+    }
+
+    // The comment as one reads it: "mov.i   1,i  " becomes "mov.i 1,i".
+    static std::string fold(std::string_view c) {
+        std::string out;
+        for (char ch : trim(c)) {
+            if (!is_blank(ch)) out += ch;
+            else if (out.back() != ' ') out += ' ';
+        }
+        return out;
     }
 
     void define_label(std::string_view name) {
@@ -174,6 +186,8 @@ private:
                 fail("target " + shown + " of " + std::string(mnemonic) + " is not a label");
             o.mode = Mode::label;
             pending_.push_back({prog_.code.size(), std::string(t.substr(1))});
+            if (mnemonic == "call.i")
+                prog_.callee.emplace(static_cast<std::int32_t>(prog_.code.size()), t.substr(1));
             return o;
         }
         if (t.front() == '#') {

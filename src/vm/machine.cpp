@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <new>
 
 #include "vm/trace.h"
@@ -73,21 +72,21 @@ std::int32_t wrap_mul(std::int32_t x, std::int32_t y) {
 }  // namespace
 
 Machine::Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
-                 std::ostream* trace)
-    : prog_(prog), cfg_(cfg), in_(in), out_(out), trace_(trace) {
+                 StepObserver* observer)
+    : prog_(prog), cfg_(cfg), in_(in), out_(out), observer_(observer) {
     // calloc: untouched pages of a large memory cost nothing.
     mem_.reset(static_cast<unsigned char*>(std::calloc(cfg_.memory, 1)));
     if (!mem_) throw std::bad_alloc();
 }
 
 void Machine::run() {
-    if (trace_)
+    if (observer_)
         loop<true>();
     else
         loop<false>();
 }
 
-template <bool Trace>
+template <bool Observed>
 void Machine::loop() {
     // Everything the loop touches lives in locals: stores into the memory
     // array could alias members and would force reloads on every step.
@@ -100,7 +99,7 @@ void Machine::loop() {
     std::int32_t sp = static_cast<std::int32_t>(memsize);
     std::int32_t bp = sp;
     std::uint64_t budget = cfg_.max_steps;
-    Tracer tr(trace_ ? *trace_ : std::cerr);
+    Recorder tr(prog_, observer_);
 
     auto check = [&](std::int64_t a, std::uint64_t size) -> unsigned char* {
         if (static_cast<std::uint64_t>(a) > memsize - size) fault_address(a);
@@ -127,18 +126,18 @@ void Machine::loop() {
     auto puti = [&](const Operand& o, std::int32_t v) {
         std::int64_t a = ea(o);
         store_int(check(a, 4), v);
-        if constexpr (Trace) tr.wrote_int(a, v);
+        if constexpr (Observed) tr.wrote_int(a, v);
     };
     auto putr = [&](const Operand& o, double v) {
         std::int64_t a = ea(o);
         store_real(check(a, 8), v);
-        if constexpr (Trace) tr.wrote_real(a, v);
+        if constexpr (Observed) tr.wrote_real(a, v);
     };
     auto push = [&](std::int32_t v) {
         if (sp - std::int64_t{4} < stack_bottom) fault("stack overflow");
         sp -= 4;
         store_int(check(sp, 4), v);
-        if constexpr (Trace) tr.wrote_int(sp, v);
+        if constexpr (Observed) tr.wrote_int(sp, v);
     };
     auto pop = [&]() -> std::int32_t {
         std::int32_t v = load_int(check(sp, 4));
@@ -154,7 +153,7 @@ void Machine::loop() {
         sp = static_cast<std::int32_t>(to);
     };
     auto branch = [&](bool taken) {
-        if constexpr (Trace) tr.note(taken ? "jump taken" : "not taken");
+        if constexpr (Observed) tr.note(taken ? "jump taken" : "not taken");
         ip = taken ? code + ip->c.ival : ip + 1;
     };
     auto read_token = [&]() {
@@ -170,7 +169,7 @@ void Machine::loop() {
             if (budget == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
             --budget;
             const Instr& in = *ip;
-            if constexpr (Trace) tr.begin(in.line, prog_.text[static_cast<std::size_t>(ip - code)]);
+            if constexpr (Observed) tr.begin(static_cast<std::int32_t>(ip - code));
             switch (in.op) {
             case Op::mov_i: puti(in.b, geti(in.a)); ++ip; break;
             case Op::mov_r: putr(in.b, getr(in.a)); ++ip; break;
@@ -259,7 +258,7 @@ void Machine::loop() {
                 push(bp);
                 bp = sp;
                 move_sp(std::int64_t{sp} - n);
-                if constexpr (Trace) {
+                if constexpr (Observed) {
                     tr.reg("BP", bp);
                     tr.reg("SP", sp);
                 }
@@ -269,7 +268,7 @@ void Machine::loop() {
             case Op::leave:
                 move_sp(bp);
                 bp = pop();
-                if constexpr (Trace) {
+                if constexpr (Observed) {
                     tr.reg("SP", sp);
                     tr.reg("BP", bp);
                 }
@@ -278,13 +277,13 @@ void Machine::loop() {
             case Op::ret: {
                 std::int32_t to = pop();
                 if (to < 0 || to > ncode) fault("return address " + std::to_string(to) + " is not an instruction");
-                if constexpr (Trace) tr.reg("SP", sp);
+                if constexpr (Observed) tr.reg("SP", sp);
                 ip = code + to;
                 break;
             }
             case Op::incsp:
                 move_sp(std::int64_t{sp} + geti(in.a));
-                if constexpr (Trace) tr.reg("SP", sp);
+                if constexpr (Observed) tr.reg("SP", sp);
                 ++ip;
                 break;
             case Op::read_i: {
@@ -308,7 +307,7 @@ void Machine::loop() {
                 auto r = std::to_chars(num, num + sizeof num, geti(in.a));
                 std::size_t n = static_cast<std::size_t>(r.ptr - num);
                 out_.line(num, n);
-                if constexpr (Trace) tr.note("output " + std::string(num, n));
+                if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
                 break;
             }
@@ -316,24 +315,24 @@ void Machine::loop() {
                 char num[32];
                 std::size_t n = format_real(getr(in.a), num);
                 out_.line(num, n);
-                if constexpr (Trace) tr.note("output " + std::string(num, n));
+                if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
                 break;
             }
             case Op::exit:
-                if constexpr (Trace) tr.end();
+                if constexpr (Observed) tr.end();
                 steps_ = cfg_.max_steps - budget;
                 out_.flush();
                 return;
             case Op::past_end: fault("ran past the last instruction");
             }
-            if constexpr (Trace) tr.end();
+            if constexpr (Observed) tr.end();
         }
     } catch (const Fault& f) {
-        if constexpr (Trace) tr.end();
+        if constexpr (Observed) tr.end();
         steps_ = cfg_.max_steps - budget;
         out_.flush();
-        throw RunError{f.message, ip->line};
+        throw RunError{f.message, ip->line, static_cast<std::int32_t>(ip - code), {}};
     }
 }
 

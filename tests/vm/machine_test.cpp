@@ -7,6 +7,7 @@
 
 #include "vm/loader.h"
 #include "vm/machine.h"
+#include "vm/trace.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ Outcome run(const std::string& text, const std::string& input = "", vm::Config c
     }
     std::istringstream in(input);
     std::ostringstream out, tr;
+    vm::TracePrinter printer(tr);
     {
-        vm::Machine m(prog, cfg, in, out, trace ? &tr : nullptr);
+        vm::Machine m(prog, cfg, in, out, trace ? &printer : nullptr);
         try {
             m.run();
         } catch (const vm::RunError& e) {
