@@ -6,18 +6,25 @@
 #include <cstring>
 #include <new>
 
+#include "vm/clip.h"
 #include "vm/trace.h"
 
 namespace vm {
 
 namespace {
 
-// Thrown inside the loop, which adds the line of the current instruction.
+// Thrown inside the loop, which adds the line of the current instruction,
+// or of the instruction `at` when there is one.
 struct Fault {
     std::string message;
+    std::int32_t at = -1;
 };
 
 [[noreturn, gnu::cold, gnu::noinline]] void fault(std::string message) { throw Fault{std::move(message)}; }
+
+[[noreturn, gnu::cold, gnu::noinline]] void fault_output(std::int32_t at) {
+    throw Fault{"cannot write output", at};
+}
 
 [[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
     fault("address " + std::to_string(a) + " outside memory");
@@ -158,7 +165,7 @@ void Machine::loop() {
     };
     auto read_token = [&]() {
         // A prompt written just before must be visible while the read waits.
-        out_.flush();
+        if (!out_.flush()) fault_output(out_.first());
         std::string token;
         if (!(in_ >> token)) fault("read past the end of input");
         return token;
@@ -289,7 +296,7 @@ void Machine::loop() {
             case Op::read_i: {
                 std::string token = read_token();
                 std::int32_t v;
-                if (!parse_input_int(token, v)) fault("invalid integer " + token + " in input");
+                if (!parse_input_int(token, v)) fault("invalid integer " + clip(token) + " in input");
                 puti(in.a, v);
                 ++ip;
                 break;
@@ -297,7 +304,7 @@ void Machine::loop() {
             case Op::read_r: {
                 std::string token = read_token();
                 double v;
-                if (!parse_input_real(token, v)) fault("invalid real number " + token + " in input");
+                if (!parse_input_real(token, v)) fault("invalid real number " + clip(token) + " in input");
                 putr(in.a, v);
                 ++ip;
                 break;
@@ -306,7 +313,7 @@ void Machine::loop() {
                 char num[16];
                 auto r = std::to_chars(num, num + sizeof num, geti(in.a));
                 std::size_t n = static_cast<std::size_t>(r.ptr - num);
-                out_.line(num, n);
+                if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
                 if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
                 break;
@@ -314,7 +321,7 @@ void Machine::loop() {
             case Op::write_r: {
                 char num[32];
                 std::size_t n = format_real(getr(in.a), num);
-                out_.line(num, n);
+                if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
                 if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
                 break;
@@ -322,7 +329,7 @@ void Machine::loop() {
             case Op::exit:
                 if constexpr (Observed) tr.end();
                 steps_ = cfg_.max_steps - budget;
-                out_.flush();
+                if (!out_.flush()) fault_output(out_.first());
                 return;
             case Op::past_end: fault("ran past the last instruction");
             }
@@ -331,8 +338,11 @@ void Machine::loop() {
     } catch (const Fault& f) {
         if constexpr (Observed) tr.end();
         steps_ = cfg_.max_steps - budget;
+        // The error that stopped the run is the one reported, even if the
+        // output before it cannot be written either.
         out_.flush();
-        throw RunError{f.message, ip->line, static_cast<std::int32_t>(ip - code), {}};
+        std::int32_t at = f.at >= 0 ? f.at : static_cast<std::int32_t>(ip - code);
+        throw RunError{f.message, code[at].line, at, {}};
     }
 }
 

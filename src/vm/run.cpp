@@ -12,8 +12,11 @@ namespace vm {
 
 namespace {
 
+// Line 0: an error of the whole file, with no line to name.
 int report(std::ostream& err, const std::string& message, int line) {
-    err << "Runtime error: " << message << " at line " << line << '\n';
+    err << "Runtime error: " << message;
+    if (line > 0) err << " at line " << line;
+    err << '\n';
     return 3;
 }
 
