@@ -59,6 +59,8 @@ struct Program {
     // Name of the label each call instruction targets, by instruction index,
     // so an error can name the subprograms it stopped in.
     std::unordered_map<std::int32_t, std::string> callee;
+    // Compiled from source here: errors and traces name source lines.
+    bool from_source = false;
 };
 
 }  // namespace vm

@@ -1,6 +1,8 @@
-// minipas-vm: loads an assembly file written by minipas and runs it.
+// minipas-vm: loads an assembly file written by minipas and runs it, or
+// compiles a PROG.pas in this process and runs that.
 // Exit status: the program's 0, 2 for a bad command line or unreadable file,
-// 3 for a file that does not load or a run that ends in an error.
+// 3 for a file that does not load or a run that ends in an error; from
+// source, minipas's status for a source it cannot open or compile.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -23,6 +25,30 @@ bool read_file(const std::string& path, std::string& text) {
     return ok;
 }
 
+bool write_file(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// Compiles in this process, writes the files asked for (what there is of
+// them, even after a compile error, as minipas leaves them), then runs.
+int run_source(const std::string& source, const vm::Options& opt, const vm::RunSettings& settings) {
+    compilation c = compile_memory(source, true);
+    for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
+        if (!path->empty() && !write_file(*path, *text)) {
+            std::cerr << "minipas-vm: cannot write " << *path << '\n';
+            return 2;
+        }
+    }
+    if (c.status != 0) {
+        std::cerr << c.report << '\n';
+        return c.status;
+    }
+    return vm::run_compiled(c, std::cin, std::cout, std::cerr, settings);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,15 +65,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    vm::RunSettings settings;
+    settings.config = opt.config;
+    settings.trace = opt.trace;
+    settings.stats = opt.stats;
     std::string text;
+    if (opt.source()) {
+        // As minipas says it: a trailing space and no file name.
+        if (!read_file(opt.file, text)) {
+            std::cerr << "Error: cannot open input file \n";
+            return 1;
+        }
+        return run_source(text, opt, settings);
+    }
     if (!read_file(opt.file, text)) {
         std::cerr << "minipas-vm: cannot read " << opt.file << '\n';
         return 2;
     }
 
-    vm::RunSettings settings;
-    settings.config = opt.config;
-    settings.trace = opt.trace;
-    settings.stats = opt.stats;
     return vm::run_assembly(text, std::cin, std::cout, std::cerr, settings);
 }

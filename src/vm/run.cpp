@@ -20,6 +20,12 @@ int report(std::ostream& err, const std::string& message, int line) {
     return 3;
 }
 
+int report(std::ostream& err, const Program& prog, const RunError& e) {
+    err << "Runtime error: " << e.message << " at " << where(prog, prog.code[static_cast<std::size_t>(e.at)])
+        << '\n';
+    return 3;
+}
+
 // Both the trace and a caller's observer see every step.
 class Both : public StepObserver {
 public:
@@ -57,7 +63,7 @@ int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std
 
 int run_program(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
                 const RunSettings& settings) {
-    TracePrinter printer(err);
+    TracePrinter printer(prog, err);
     StepObserver* observer = settings.observer;
     Both both(printer, settings.observer ? *settings.observer : printer);
     if (settings.trace) observer = settings.observer ? &both : static_cast<StepObserver*>(&printer);
@@ -69,7 +75,7 @@ int run_program(const Program& prog, std::istream& in, std::ostream& out, std::o
     try {
         machine.run();
     } catch (const RunError& e) {
-        status = report(err, e.message, e.line);
+        status = report(err, prog, e);
     }
     if (settings.stats) {
         // CPU time as well as wall time: on a busy machine only the former
@@ -79,6 +85,32 @@ int run_program(const Program& prog, std::istream& in, std::ostream& out, std::o
         print_stats(err, machine.steps(), wall, cpu);
     }
     return status;
+}
+
+int run_compiled(const compilation& c, std::istream& in, std::ostream& out, std::ostream& err,
+                 const RunSettings& settings) {
+    Program prog;
+    try {
+        prog = load_program(c.assembly);
+    } catch (const LoadError& e) {
+        return report(err, e.message, e.line);
+    }
+    prog.from_source = true;
+    for (Instr& i : prog.code) {
+        auto at = static_cast<std::size_t>(i.line) - 1;
+        i.source = at < c.lines.size() ? c.lines[at] : 0;
+    }
+    return run_program(prog, in, out, err, settings);
+}
+
+int run_source(std::string_view source, std::istream& in, std::ostream& out, std::ostream& err,
+               const RunSettings& settings) {
+    compilation c = compile_memory(source, true);
+    if (c.status != 0) {
+        err << c.report << '\n';
+        return c.status;
+    }
+    return run_compiled(c, in, out, err, settings);
 }
 
 }  // namespace vm

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "main/compile.h"
 #include "vm/machine.h"
 #include "vm/step.h"
 
@@ -28,5 +29,15 @@ int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std
 // The same for a program loaded already.
 int run_program(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
                 const RunSettings& settings);
+
+// Runs a program compiled in this process (with its source lines recorded):
+// error lines and the trace name source lines beside assembly lines.
+int run_compiled(const compilation& c, std::istream& in, std::ostream& out, std::ostream& err,
+                 const RunSettings& settings);
+
+// Compiles `source` and runs it.  A compile error gives the compiler's line
+// on `err` and its status (1, or 2 for the scanner's fatal error).
+int run_source(std::string_view source, std::istream& in, std::ostream& out, std::ostream& err,
+               const RunSettings& settings);
 
 }  // namespace vm

@@ -4,6 +4,12 @@
 
 namespace vm {
 
+std::string where(const Program& prog, const Instr& in) {
+    if (!prog.from_source) return "line " + std::to_string(in.line);
+    if (in.source == 0) return "assembly line " + std::to_string(in.line);
+    return "line " + std::to_string(in.source) + " (assembly line " + std::to_string(in.line) + ")";
+}
+
 void Recorder::begin(std::int32_t index) {
     wrote_.clear();
     index_ = index;
@@ -44,7 +50,7 @@ void Recorder::end() {
 }
 
 void TracePrinter::step(const Step& s) {
-    buf_ = "line " + std::to_string(s.instr.line) + ": ";
+    buf_ = where(prog_, s.instr) + ": ";
     buf_ += s.text;
     if (!s.wrote.empty()) {
         buf_ += "  | ";

@@ -11,6 +11,11 @@
 
 namespace vm {
 
+// Where an instruction stands, as error lines and traces name it: "line M"
+// in the assembly, or run from source "line N (assembly line M)", or
+// "assembly line M" for an instruction with no source line.
+std::string where(const Program& prog, const Instr& in);
+
 // Used by the machine's loop only when an observer is present.
 class Recorder {
 public:
@@ -37,10 +42,11 @@ private:
 // a student can follow a program by hand.
 class TracePrinter : public StepObserver {
 public:
-    explicit TracePrinter(std::ostream& os) : os_(os) {}
+    TracePrinter(const Program& prog, std::ostream& os) : prog_(prog), os_(os) {}
     void step(const Step& s) override;
 
 private:
+    const Program& prog_;
     std::ostream& os_;
     std::string buf_;
 };
