@@ -59,8 +59,11 @@ struct Program {
     // Name of the label each call instruction targets, by instruction index,
     // so an error can name the subprograms it stopped in.
     std::unordered_map<std::int32_t, std::string> callee;
-    // Compiled from source here: errors and traces name source lines.
+    // Compiled from source here: errors and traces name source lines, and
+    // each subprogram's kind ("function", "procedure") is known by name.
+    // The assembly alone does not tell a function from a procedure.
     bool from_source = false;
+    std::unordered_map<std::string, std::string> kind;
 };
 
 }  // namespace vm

@@ -258,6 +258,7 @@ void Machine::loop() {
             case Op::call:
                 // The return address is the index of the next instruction.
                 push(static_cast<std::int32_t>(ip - code + 1));
+                calls_.push_back(static_cast<std::int32_t>(ip - code));
                 ip = code + in.a.ival;
                 break;
             case Op::enter: {
@@ -285,6 +286,7 @@ void Machine::loop() {
                 std::int32_t to = pop();
                 if (to < 0 || to > ncode) fault("return address " + std::to_string(to) + " is not an instruction");
                 if constexpr (Observed) tr.reg("SP", sp);
+                if (!calls_.empty()) calls_.pop_back();
                 ip = code + to;
                 break;
             }
@@ -313,6 +315,7 @@ void Machine::loop() {
                 char num[16];
                 auto r = std::to_chars(num, num + sizeof num, geti(in.a));
                 std::size_t n = static_cast<std::size_t>(r.ptr - num);
+                if (out_.empty()) out_calls_ = calls_;
                 if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
                 if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
@@ -321,6 +324,7 @@ void Machine::loop() {
             case Op::write_r: {
                 char num[32];
                 std::size_t n = format_real(getr(in.a), num);
+                if (out_.empty()) out_calls_ = calls_;
                 if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
                 if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
@@ -341,8 +345,8 @@ void Machine::loop() {
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.
         out_.flush();
-        std::int32_t at = f.at >= 0 ? f.at : static_cast<std::int32_t>(ip - code);
-        throw RunError{f.message, code[at].line, at, {}};
+        if (f.at >= 0) throw RunError{f.message, code[f.at].line, f.at, std::move(out_calls_)};
+        throw RunError{f.message, ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
     }
 }
 

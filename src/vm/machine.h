@@ -58,6 +58,11 @@ private:
     Output out_;
     StepObserver* observer_;
     std::uint64_t steps_ = 0;
+    // The machine's own record of active calls (indices of call
+    // instructions), kept apart from memory so a broken frame cannot hide it.
+    std::vector<std::int32_t> calls_;
+    // The record as it stood at the first write still in the output buffer.
+    std::vector<std::int32_t> out_calls_;
 };
 
 }  // namespace vm

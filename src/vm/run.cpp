@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "vm/clip.h"
 #include "vm/loader.h"
 #include "vm/trace.h"
 
@@ -20,9 +21,31 @@ int report(std::ostream& err, const std::string& message, int line) {
     return 3;
 }
 
+// One line of the call chain: the subprogram a call entered, and where.
+std::string called(const Program& prog, std::int32_t call) {
+    const Instr& in = prog.code[static_cast<std::size_t>(call)];
+    auto name = prog.callee.find(call);
+    std::string who = name == prog.callee.end() ? std::string("?") : clip(name->second);
+    if (auto k = prog.kind.find(who); k != prog.kind.end()) who = k->second + " " + who;
+    std::string at = !prog.from_source || in.source == 0 ? where(prog, in) : "line " + std::to_string(in.source);
+    return "  in " + who + ", called at " + at + "\n";
+}
+
+// The error line, then the active subprograms innermost first.  Endless
+// recursion would list millions: the ten innermost and ten outermost do.
 int report(std::ostream& err, const Program& prog, const RunError& e) {
     err << "Runtime error: " << e.message << " at " << where(prog, prog.code[static_cast<std::size_t>(e.at)])
         << '\n';
+    constexpr std::size_t ends = 10;
+    const std::size_t n = e.calls.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n > 2 * ends && i == ends) {
+            err << "  ... " << n - 2 * ends << " more calls\n";
+            i = n - ends;
+        }
+        err << called(prog, e.calls[n - 1 - i]);
+    }
+    err << "  in the main program\n";
     return 3;
 }
 
@@ -43,7 +66,9 @@ private:
 void print_stats(std::ostream& err, std::uint64_t steps, double wall, double cpu) {
     auto rate = [&](double secs) { return secs > 0 ? static_cast<double>(steps) / secs / 1e6 : 0.0; };
     char text[160];
-    std::snprintf(text, sizeof text, "%.3f s (%.3f s CPU), %.1f million instructions/s (%.1f per CPU second)",
+    std::snprintf(text, sizeof text,
+                  "%.3f s (%.3f s CPU), %.1f million instructions per second, "
+                  "%.1f million instructions per CPU second",
                   wall, cpu, rate(wall), rate(cpu));
     err << "minipas-vm: " << steps << " instructions executed in " << text << '\n';
 }
@@ -96,6 +121,7 @@ int run_compiled(const compilation& c, std::istream& in, std::ostream& out, std:
         return report(err, e.message, e.line);
     }
     prog.from_source = true;
+    for (const subprogram& sub : c.subprograms) prog.kind[sub.name] = sub.function ? "function" : "procedure";
     for (Instr& i : prog.code) {
         auto at = static_cast<std::size_t>(i.line) - 1;
         i.source = at < c.lines.size() ? c.lines[at] : 0;

@@ -52,6 +52,10 @@ void Recorder::end() {
 void TracePrinter::step(const Step& s) {
     buf_ = where(prog_, s.instr) + ": ";
     buf_ += s.text;
+    if (!s.comment.empty()) {
+        buf_ += "  ;";
+        buf_ += s.comment;
+    }
     if (!s.wrote.empty()) {
         buf_ += "  | ";
         buf_ += s.wrote;

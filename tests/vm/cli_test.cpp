@@ -34,17 +34,17 @@ std::vector<Cli> cases() {
     return {
         // Output goes out only at exit; the one write did not get out.
         {"full_at_exit", ".asm", "write.i #5\nexit\n", "", "", "/dev/full", "",
-         "Runtime error: cannot write output at line 1\n", 3},
+         "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
         // 100001 lines are more than a 64 KiB buffer: the first flush fails in
         // the loop, and names the first write in the buffer, not the loop's.
         {"full_mid_run", ".asm", "write.i #1\nmov.i #0,0\nl:\nwrite.i 0\nadd.i 0,#1,0\njl.i 0,#100000,#l\nexit\n", "", "",
-         "/dev/full", "", "Runtime error: cannot write output at line 1\n", 3},
+         "/dev/full", "", "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
         // A read shows the prompt written before it first.
         {"full_before_read", ".asm", "write.i #7\nread.i 0\nexit\n", "", "3", "/dev/full", "",
-         "Runtime error: cannot write output at line 1\n", 3},
+         "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
         // The error that stops the run is the one reported.
         {"full_then_fault", ".asm", "write.i #7\ndiv.i #1,#0,0\nexit\n", "", "", "/dev/full", "",
-         "Runtime error: division by zero at line 2\n", 3},
+         "Runtime error: division by zero at line 2\n  in the main program\n", 3},
         {"empty_file", ".asm", "", "", "", "", "", "Runtime error: no instruction in the file\n", 3},
         {"labels_only", ".asm", "lab0:\n; nothing here\n\n", "", "", "", "", "Runtime error: no instruction in the file\n", 3},
         {"int_immediate_above", ".asm", "exit\nmov.i #2147483648,0\n", "", "", "", "",
@@ -58,7 +58,7 @@ std::vector<Cli> cases() {
         {"megabyte_mnemonic", ".asm", mb + "\n", "", "", "", "",
          "Runtime error: unknown instruction " + mb.substr(0, 80) + "... at line 1\n", 3},
         {"megabyte_input_token", ".asm", "read.i 0\nexit\n", "", mb, "", "",
-         "Runtime error: invalid integer " + mb.substr(0, 80) + "... in input at line 1\n", 3},
+         "Runtime error: invalid integer " + mb.substr(0, 80) + "... in input at line 1\n  in the main program\n", 3},
 
         // From source.  A runtime error names the source line, that of the
         // last token read when the instruction was made, and the assembly
@@ -71,7 +71,7 @@ std::vector<Cli> cases() {
          "  y := 0;\n"
          "  x := x div y\n"
          "end.\n",
-         "", "", "", "", "Runtime error: division by zero at line 6 (assembly line 5)\n", 3},
+         "", "", "", "", "Runtime error: division by zero at line 6 (assembly line 5)\n  in the main program\n", 3},
         // The second subprogram's body starts at assembly line 8.
         {"source_div_second_subprogram", ".pas",
          "{ the error is in the second subprogram }\n"
@@ -90,7 +90,8 @@ std::vector<Cli> cases() {
          "  r := second(0);\n"
          "  write(r)\n"
          "end.\n",
-         "", "", "", "", "Runtime error: division by zero at line 10 (assembly line 9)\n", 3},
+         "", "", "", "", "Runtime error: division by zero at line 10 (assembly line 9)\n"
+         "  in function second, called at line 14\n  in the main program\n", 3},
         {"source_real_too_large", ".pas",
          "program c(input, output);\n"
          "var n: integer;\n"
@@ -99,7 +100,7 @@ std::vector<Cli> cases() {
          "  x := 100000.0 * 100000.0;\n"
          "  n := x\n"
          "end.\n",
-         "", "", "", "", "Runtime error: real value 1e+10 out of integer range at line 6 (assembly line 5)\n", 3},
+         "", "", "", "", "Runtime error: real value 1e+10 out of integer range at line 6 (assembly line 5)\n  in the main program\n", 3},
         // Both reads are made once ")" has been read, on line 5.
         {"source_read_end_of_input", ".pas",
          "program d(input, output);\n"
@@ -109,7 +110,78 @@ std::vector<Cli> cases() {
          "       b);\n"
          "  write(a + b)\n"
          "end.\n",
-         "", "5", "", "", "Runtime error: read past the end of input at line 5 (assembly line 4)\n", 3},
+         "", "5", "", "", "Runtime error: read past the end of input at line 5 (assembly line 4)\n  in the main program\n", 3},
+        // The call chain names source lines and the kind of each subprogram.
+        {"source_chain_function_in_procedure", ".pas",
+         "program chain(input, output);\n"
+         "var r: integer;\n"
+         "function f(k: integer): integer;\n"
+         "begin\n"
+         "  f := 100 div k\n"
+         "end;\n"
+         "procedure p(n: integer);\n"
+         "begin\n"
+         "  r := f(n - n)\n"
+         "end;\n"
+         "begin\n"
+         "  r := 1;\n"
+         "  p(r);\n"
+         "  write(r)\n"
+         "end.\n",
+         "", "", "", "",
+         "Runtime error: division by zero at line 5 (assembly line 4)\n"
+         "  in function f, called at line 9\n"
+         "  in procedure p, called at line 13\n"
+         "  in the main program\n",
+         3},
+        {"source_chain_function_from_main", ".pas",
+         "program two(input, output);\n"
+         "var r: integer;\n"
+         "function f(k: integer): integer;\n"
+         "begin\n"
+         "  f := 100 div k\n"
+         "end;\n"
+         "begin\n"
+         "  r := 0;\n"
+         "  r := f(r)\n"
+         "end.\n",
+         "", "", "", "",
+         "Runtime error: division by zero at line 5 (assembly line 4)\n"
+         "  in function f, called at line 9\n"
+         "  in the main program\n",
+         3},
+        // The 21st step is "i := i - 1", made on seeing "end" after the 1.
+        {"source_step_limit_in_procedure", ".pas",
+         "program s(input, output);\n"
+         "var i: integer;\n"
+         "procedure spin;\n"
+         "begin\n"
+         "  while i < 10 do\n"
+         "    i := i - 1\n"
+         "end;\n"
+         "begin\n"
+         "  i := 0;\n"
+         "  spin\n"
+         "end.\n",
+         " --max-steps 20", "", "", "",
+         "Runtime error: step limit of 20 steps exceeded at line 6 (assembly line 13)\n"
+         "  in procedure spin, called at line 10\n"
+         "  in the main program\n",
+         3},
+        // The jump is made after the header, exit after the last "end".
+        {"source_trace", ".pas",
+         "program t(input, output);\n"
+         "var i: integer;\n"
+         "begin\n"
+         "  i := 1;\n"
+         "  write(i)\n"
+         "end.\n",
+         " --trace", "", "", "1\n",
+         "line 1 (assembly line 1): jump.i #lab0  ;jump.i lab0\n"
+         "line 4 (assembly line 3): mov.i #1,0  ;mov.i 1,i  | [0]=1\n"
+         "line 5 (assembly line 4): write.i 0  ;write.i i  | output 1\n"
+         "line 6 (assembly line 5): exit  ;exit\n",
+         0},
         // A compile error is minipas's line and status; no run.
         {"source_compile_error", ".pas", "program e(input, output);\nbegin\n  x := 1\nend.\n", "", "", "", "",
          "Error:Undeclared variable x in line 3\n", 1},

@@ -381,7 +381,7 @@ TEST(Trace, ShowsLineTextAndWrittenValues) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.out, "2.5\n");
     EXPECT_EQ(r.trace,
-              "line 1: jump.i #lab0\n"
+              "line 1: jump.i #lab0  ;jump.i lab0\n"
               "line 8: push.i #16  | [1020]=16\n"
               "line 9: call.i #p  | [1016]=7\n"
               "line 3: enter.i #4  | [1012]=1024  BP=1012  SP=1008\n"

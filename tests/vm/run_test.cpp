@@ -58,7 +58,7 @@ TEST(RunPath, ObserverSeesEachStepAndTheOneThatFailed) {
     std::ostringstream out, err;
     EXPECT_EQ(vm::run_assembly(branchy, in, out, err, s), 3);
     EXPECT_EQ(out.str(), "7\n");
-    EXPECT_EQ(err.str(), "Runtime error: division by zero at line 7\n");
+    EXPECT_EQ(err.str(), "Runtime error: division by zero at line 7\n  in the main program\n");
     std::vector<Seen> want = {
         {0, 1, "jump.i #lab0", "jump.i lab0", ""},
         {1, 3, "mov.i #7,0", "mov.i 7,x", "[0]=7"},
@@ -81,6 +81,21 @@ TEST(RunPath, TraceAndObserverTogether) {
     ASSERT_EQ(c.seen.size(), 2u);
     EXPECT_EQ(c.seen[0].wrote, "[0]=2");
     EXPECT_EQ(c.seen[1].comment, "");
+}
+
+// Endless recursion: 4096 bytes of stack hold 1024 return addresses, so the
+// 1025th call fails.  Of the 1024 active calls the ten innermost and the ten
+// outermost are named.
+TEST(RunPath, LongCallChainIsCut) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(vm::run_assembly("jump.i #m\np:\ncall.i #p\nm:\ncall.i #p\nexit\n", in, out, err, small()), 3);
+    std::string want = "Runtime error: stack overflow at line 3\n";
+    for (int i = 0; i < 10; ++i) want += "  in p, called at line 3\n";
+    want += "  ... 1004 more calls\n";
+    for (int i = 0; i < 9; ++i) want += "  in p, called at line 3\n";
+    want += "  in p, called at line 5\n  in the main program\n";
+    EXPECT_EQ(err.str(), want);
 }
 
 TEST(RunPath, LoadErrorIsReportedLikeARuntimeError) {
