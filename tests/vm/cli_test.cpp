@@ -59,7 +59,21 @@ std::vector<Cli> cases() {
          "Runtime error: unknown instruction " + mb.substr(0, 80) + "... at line 1\n", 3},
         {"megabyte_input_token", ".asm", "read.i 0\nexit\n", "", mb, "", "",
          "Runtime error: invalid integer " + mb.substr(0, 80) + "... in input at line 1\n  in the main program\n", 3},
+        // From source.  A compile error is minipas's line and status; no run.
+        {"source_compile_error", ".pas", "program e(input, output);\nbegin\n  x := 1\nend.\n", "", "", "", "",
+         "Error:Undeclared variable x in line 3\n", 1},
+        {"source_scanner_fatal", ".pas", "program f(input, output);\n{ open\nbegin\nend.\n", "", "", "", "",
+         "flex scanner jammed\n", 2},
+        {"source_reals_read_as_reals", ".pas",
+         "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
+         "7.0\n2.0\n7\n2.5\n", "", 0},
+    };
+}
 
+// Run from source, the lines named are the program's: these need the
+// compiler's record of the source line of each assembly line.
+std::vector<Cli> source_line_cases() {
+    return {
         // From source.  A runtime error names the source line, that of the
         // last token read when the instruction was made, and the assembly
         // line.  Here the div is made on seeing "end", after y.
@@ -182,14 +196,6 @@ std::vector<Cli> cases() {
          "line 5 (assembly line 4): write.i 0  ;write.i i  | output 1\n"
          "line 6 (assembly line 5): exit  ;exit\n",
          0},
-        // A compile error is minipas's line and status; no run.
-        {"source_compile_error", ".pas", "program e(input, output);\nbegin\n  x := 1\nend.\n", "", "", "", "",
-         "Error:Undeclared variable x in line 3\n", 1},
-        {"source_scanner_fatal", ".pas", "program f(input, output);\n{ open\nbegin\nend.\n", "", "", "", "",
-         "flex scanner jammed\n", 2},
-        {"source_reals_read_as_reals", ".pas",
-         "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
-         "7.0\n2.0\n7\n2.5\n", "", 0},
     };
 }
 
@@ -217,6 +223,8 @@ TEST(Source, CannotOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vm, CliTest, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Cli>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(SourceLines, CliTest, testing::ValuesIn(source_line_cases()),
                          [](const testing::TestParamInfo<Cli>& i) { return std::string(i.param.name); });
 
 }  // namespace
