@@ -8,5 +8,6 @@ lab0:
 ; args: --memory 4096 --stack 1024
 ; stdin: 4093
 ; stderr: Runtime error: address 4093 outside memory at line 5
+; stderr:   in the main program
 ; status: 3
 

@@ -9,5 +9,7 @@ lab0:
         exit                            ;exit    
 ; A procedure that overwrote its own return address.
 ; stderr: Runtime error: return address 99 is not an instruction at line 6
+; stderr:   in p, called at line 8
+; stderr:   in the main program
 ; status: 3
 

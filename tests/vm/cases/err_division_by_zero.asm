@@ -12,5 +12,6 @@ lab0:
 ; stdin: 7 2
 ; stdout: 3
 ; stderr: Runtime error: division by zero at line 8
+; stderr:   in the main program
 ; status: 3
 

@@ -5,5 +5,6 @@ lab0:
 ; The program has no exit: running off its end is an error.
 ; stdout: 1
 ; stderr: Runtime error: ran past the last instruction at line 4
+; stderr:   in the main program
 ; status: 3
 

@@ -5,5 +5,6 @@ lab0:
         exit                            ;exit    
 ; stdin: 1.5
 ; stderr: Runtime error: read past the end of input at line 4
+; stderr:   in the main program
 ; status: 3
 

@@ -7,5 +7,6 @@ lab0:
 ; stdin: 12 twelve
 ; stdout: 12
 ; stderr: Runtime error: invalid integer twelve in input at line 5
+; stderr:   in the main program
 ; status: 3
 

@@ -4,5 +4,6 @@ lab0:
         exit                            ;exit    
 ; stdin: 2,5
 ; stderr: Runtime error: invalid real number 2,5 in input at line 3
+; stderr:   in the main program
 ; status: 3
 

@@ -6,5 +6,6 @@ lab0:
         exit                            ;exit    
 ; stdin: 0.0
 ; stderr: Runtime error: division by zero at line 4
+; stderr:   in the main program
 ; status: 3
 

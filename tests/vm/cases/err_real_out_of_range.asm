@@ -6,5 +6,6 @@ lab0:
         exit                            ;exit    
 ; stdin: 3e9
 ; stderr: Runtime error: real value 3e+09 out of integer range at line 4
+; stderr:   in the main program
 ; status: 3
 

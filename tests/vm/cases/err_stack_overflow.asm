@@ -35,4 +35,13 @@ lab0:
 ; args: --stack 256
 ; stdin: 1000
 ; stderr: Runtime error: stack overflow at line 15
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 28
+; stderr:   in the main program
 ; status: 3

@@ -9,5 +9,6 @@ lab2:
 ; three; the eleventh step would be the add.
 ; args: --max-steps 10
 ; stderr: Runtime error: step limit of 10 steps exceeded at line 4
+; stderr:   in the main program
 ; status: 3
 
