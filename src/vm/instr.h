@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vm {
@@ -44,14 +45,22 @@ struct Operand {
 struct Instr {
     Op op = Op::exit;
     Operand a, b, c;
-    std::int32_t line = 0;  // line in the assembly file, for errors and traces
+    std::int32_t line = 0;    // line in the assembly file, for errors and traces
+    std::int32_t source = 0;  // line of the program's source, 0 when not known
 };
 
 struct Program {
     // Ends with one past_end sentinel, so running off the end needs no check.
     std::vector<Instr> code;
-    // Machine text of each instruction (comment dropped), only for --trace.
+    // Machine text of each instruction (comment dropped) and its readable
+    // comment, blanks folded, for traces.
     std::vector<std::string> text;
+    std::vector<std::string> comment;
+    // Name of the label each call instruction targets, by instruction index,
+    // so an error can name the subprograms it stopped in.
+    std::unordered_map<std::int32_t, std::string> callee;
+    // Compiled from source here: errors and traces name source lines.
+    bool from_source = false;
 };
 
 }  // namespace vm

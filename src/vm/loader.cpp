@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vm/clip.h"
+
 namespace vm {
 
 namespace {
@@ -71,6 +73,12 @@ bool is_name(std::string_view s) {
     return true;
 }
 
+// Decimal digits with an optional leading '-': an integer, whatever its size.
+bool looks_integer(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // A whole-string decimal integer with an optional leading '-'.
 bool parse_int(std::string_view s, std::int64_t& out) {
     if (s.empty()) return false;
@@ -103,12 +111,15 @@ public:
             do_line(text_.substr(pos, nl - pos));
             pos = nl + 1;
         }
+        // Nothing to run, and no line to blame.
+        if (prog_.code.empty()) throw LoadError{"no instruction in the file", 0};
         resolve_labels();
         Instr end;
         end.op = Op::past_end;
         end.line = prog_.code.empty() ? 1 : prog_.code.back().line;
         prog_.code.push_back(end);
         prog_.text.emplace_back("(end of program)");
+        prog_.comment.emplace_back();
         return std::move(prog_);
     }
 
@@ -121,8 +132,8 @@ private:
     [[noreturn]] void fail(const std::string& what) const { throw LoadError{what, line_}; }
 
     void do_line(std::string_view raw) {
-        std::string_view s = raw.substr(0, raw.find(';'));
-        s = trim(s);
+        std::size_t semi = raw.find(';');
+        std::string_view s = trim(raw.substr(0, semi));
         if (s.empty()) return;
         if (s.back() == ':') return define_label(trim(s.substr(0, s.size() - 1)));
 
@@ -131,7 +142,7 @@ private:
         std::string_view mnemonic = s.substr(0, split);
         std::string_view rest = trim(s.substr(split));
         const Form* form = find_form(mnemonic);
-        if (!form) fail("unknown instruction " + std::string(mnemonic));
+        if (!form) fail("unknown instruction " + clip(mnemonic));
 
         std::vector<std::string_view> args;
         if (!rest.empty()) {
@@ -157,23 +168,36 @@ private:
         std::string shown(mnemonic);
         if (!rest.empty()) shown += ' ' + std::string(rest);
         prog_.text.push_back(std::move(shown));
+        prog_.comment.push_back(semi == std::string_view::npos ? std::string() : fold(raw.substr(semi + 1)));
+    }
+
+    // The comment as one reads it: "mov.i   1,i  " becomes "mov.i 1,i".
+    static std::string fold(std::string_view c) {
+        std::string out;
+        for (char ch : trim(c)) {
+            if (!is_blank(ch)) out += ch;
+            else if (out.back() != ' ') out += ' ';
+        }
+        return out;
     }
 
     void define_label(std::string_view name) {
-        if (!is_name(name)) fail("malformed label " + std::string(name) + ":");
+        if (!is_name(name)) fail("malformed label " + clip(std::string(name) + ":"));
         auto [it, fresh] = labels_.emplace(std::string(name), static_cast<std::int32_t>(prog_.code.size()));
-        if (!fresh) fail("duplicate label " + std::string(name));
+        if (!fresh) fail("duplicate label " + clip(name));
     }
 
     Operand operand(std::string_view t, Role role, std::string_view mnemonic) {
         Operand o;
         if (t.empty()) fail("missing operand of " + std::string(mnemonic));
-        const std::string shown(t);
+        const std::string shown = clip(t);
         if (role == Role::target) {
             if (t.front() != '#' || !is_name(t.substr(1)))
                 fail("target " + shown + " of " + std::string(mnemonic) + " is not a label");
             o.mode = Mode::label;
             pending_.push_back({prog_.code.size(), std::string(t.substr(1))});
+            if (mnemonic == "call.i")
+                prog_.callee.emplace(static_cast<std::int32_t>(prog_.code.size()), t.substr(1));
             return o;
         }
         if (t.front() == '#') {
@@ -189,8 +213,9 @@ private:
             } else if (role == Role::real_src && parse_real(v, r)) {
                 o.mode = Mode::imm;
                 o.rval = r;
-            } else if (role == Role::int_src && parse_int(v, n)) {
-                if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+            } else if (role == Role::int_src && looks_integer(v)) {
+                if (!parse_int(v, n) || n < std::numeric_limits<std::int32_t>::min() ||
+                    n > std::numeric_limits<std::int32_t>::max())
                     fail("integer immediate " + shown + " out of range");
                 o.mode = Mode::imm;
                 o.ival = static_cast<std::int32_t>(n);
@@ -236,7 +261,7 @@ private:
         for (const Pending& p : pending_) {
             Instr& in = prog_.code[p.instr];
             auto it = labels_.find(p.name);
-            if (it == labels_.end()) throw LoadError{"undefined label " + p.name, in.line};
+            if (it == labels_.end()) throw LoadError{"undefined label " + clip(p.name), in.line};
             Operand* slots[3] = {&in.a, &in.b, &in.c};
             for (Operand* o : slots)
                 if (o->mode == Mode::label) o->ival = it->second;

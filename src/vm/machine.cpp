@@ -4,21 +4,27 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <new>
 
+#include "vm/clip.h"
 #include "vm/trace.h"
 
 namespace vm {
 
 namespace {
 
-// Thrown inside the loop, which adds the line of the current instruction.
+// Thrown inside the loop, which adds the line of the current instruction,
+// or of the instruction `at` when there is one.
 struct Fault {
     std::string message;
+    std::int32_t at = -1;
 };
 
 [[noreturn, gnu::cold, gnu::noinline]] void fault(std::string message) { throw Fault{std::move(message)}; }
+
+[[noreturn, gnu::cold, gnu::noinline]] void fault_output(std::int32_t at) {
+    throw Fault{"cannot write output", at};
+}
 
 [[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
     fault("address " + std::to_string(a) + " outside memory");
@@ -73,21 +79,21 @@ std::int32_t wrap_mul(std::int32_t x, std::int32_t y) {
 }  // namespace
 
 Machine::Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
-                 std::ostream* trace)
-    : prog_(prog), cfg_(cfg), in_(in), out_(out), trace_(trace) {
+                 StepObserver* observer)
+    : prog_(prog), cfg_(cfg), in_(in), out_(out), observer_(observer) {
     // calloc: untouched pages of a large memory cost nothing.
     mem_.reset(static_cast<unsigned char*>(std::calloc(cfg_.memory, 1)));
     if (!mem_) throw std::bad_alloc();
 }
 
 void Machine::run() {
-    if (trace_)
+    if (observer_)
         loop<true>();
     else
         loop<false>();
 }
 
-template <bool Trace>
+template <bool Observed>
 void Machine::loop() {
     // Everything the loop touches lives in locals: stores into the memory
     // array could alias members and would force reloads on every step.
@@ -100,7 +106,7 @@ void Machine::loop() {
     std::int32_t sp = static_cast<std::int32_t>(memsize);
     std::int32_t bp = sp;
     std::uint64_t budget = cfg_.max_steps;
-    Tracer tr(trace_ ? *trace_ : std::cerr);
+    Recorder tr(prog_, observer_);
 
     auto check = [&](std::int64_t a, std::uint64_t size) -> unsigned char* {
         if (static_cast<std::uint64_t>(a) > memsize - size) fault_address(a);
@@ -127,18 +133,18 @@ void Machine::loop() {
     auto puti = [&](const Operand& o, std::int32_t v) {
         std::int64_t a = ea(o);
         store_int(check(a, 4), v);
-        if constexpr (Trace) tr.wrote_int(a, v);
+        if constexpr (Observed) tr.wrote_int(a, v);
     };
     auto putr = [&](const Operand& o, double v) {
         std::int64_t a = ea(o);
         store_real(check(a, 8), v);
-        if constexpr (Trace) tr.wrote_real(a, v);
+        if constexpr (Observed) tr.wrote_real(a, v);
     };
     auto push = [&](std::int32_t v) {
         if (sp - std::int64_t{4} < stack_bottom) fault("stack overflow");
         sp -= 4;
         store_int(check(sp, 4), v);
-        if constexpr (Trace) tr.wrote_int(sp, v);
+        if constexpr (Observed) tr.wrote_int(sp, v);
     };
     auto pop = [&]() -> std::int32_t {
         std::int32_t v = load_int(check(sp, 4));
@@ -154,12 +160,12 @@ void Machine::loop() {
         sp = static_cast<std::int32_t>(to);
     };
     auto branch = [&](bool taken) {
-        if constexpr (Trace) tr.note(taken ? "jump taken" : "not taken");
+        if constexpr (Observed) tr.note(taken ? "jump taken" : "not taken");
         ip = taken ? code + ip->c.ival : ip + 1;
     };
     auto read_token = [&]() {
         // A prompt written just before must be visible while the read waits.
-        out_.flush();
+        if (!out_.flush()) fault_output(out_.first());
         std::string token;
         if (!(in_ >> token)) fault("read past the end of input");
         return token;
@@ -170,7 +176,7 @@ void Machine::loop() {
             if (budget == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
             --budget;
             const Instr& in = *ip;
-            if constexpr (Trace) tr.begin(in.line, prog_.text[static_cast<std::size_t>(ip - code)]);
+            if constexpr (Observed) tr.begin(static_cast<std::int32_t>(ip - code));
             switch (in.op) {
             case Op::mov_i: puti(in.b, geti(in.a)); ++ip; break;
             case Op::mov_r: putr(in.b, getr(in.a)); ++ip; break;
@@ -259,7 +265,7 @@ void Machine::loop() {
                 push(bp);
                 bp = sp;
                 move_sp(std::int64_t{sp} - n);
-                if constexpr (Trace) {
+                if constexpr (Observed) {
                     tr.reg("BP", bp);
                     tr.reg("SP", sp);
                 }
@@ -269,7 +275,7 @@ void Machine::loop() {
             case Op::leave:
                 move_sp(bp);
                 bp = pop();
-                if constexpr (Trace) {
+                if constexpr (Observed) {
                     tr.reg("SP", sp);
                     tr.reg("BP", bp);
                 }
@@ -278,19 +284,19 @@ void Machine::loop() {
             case Op::ret: {
                 std::int32_t to = pop();
                 if (to < 0 || to > ncode) fault("return address " + std::to_string(to) + " is not an instruction");
-                if constexpr (Trace) tr.reg("SP", sp);
+                if constexpr (Observed) tr.reg("SP", sp);
                 ip = code + to;
                 break;
             }
             case Op::incsp:
                 move_sp(std::int64_t{sp} + geti(in.a));
-                if constexpr (Trace) tr.reg("SP", sp);
+                if constexpr (Observed) tr.reg("SP", sp);
                 ++ip;
                 break;
             case Op::read_i: {
                 std::string token = read_token();
                 std::int32_t v;
-                if (!parse_input_int(token, v)) fault("invalid integer " + token + " in input");
+                if (!parse_input_int(token, v)) fault("invalid integer " + clip(token) + " in input");
                 puti(in.a, v);
                 ++ip;
                 break;
@@ -298,7 +304,7 @@ void Machine::loop() {
             case Op::read_r: {
                 std::string token = read_token();
                 double v;
-                if (!parse_input_real(token, v)) fault("invalid real number " + token + " in input");
+                if (!parse_input_real(token, v)) fault("invalid real number " + clip(token) + " in input");
                 putr(in.a, v);
                 ++ip;
                 break;
@@ -307,33 +313,36 @@ void Machine::loop() {
                 char num[16];
                 auto r = std::to_chars(num, num + sizeof num, geti(in.a));
                 std::size_t n = static_cast<std::size_t>(r.ptr - num);
-                out_.line(num, n);
-                if constexpr (Trace) tr.note("output " + std::string(num, n));
+                if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
+                if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
                 break;
             }
             case Op::write_r: {
                 char num[32];
                 std::size_t n = format_real(getr(in.a), num);
-                out_.line(num, n);
-                if constexpr (Trace) tr.note("output " + std::string(num, n));
+                if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
+                if constexpr (Observed) tr.note("output " + std::string(num, n));
                 ++ip;
                 break;
             }
             case Op::exit:
-                if constexpr (Trace) tr.end();
+                if constexpr (Observed) tr.end();
                 steps_ = cfg_.max_steps - budget;
-                out_.flush();
+                if (!out_.flush()) fault_output(out_.first());
                 return;
             case Op::past_end: fault("ran past the last instruction");
             }
-            if constexpr (Trace) tr.end();
+            if constexpr (Observed) tr.end();
         }
     } catch (const Fault& f) {
-        if constexpr (Trace) tr.end();
+        if constexpr (Observed) tr.end();
         steps_ = cfg_.max_steps - budget;
+        // The error that stopped the run is the one reported, even if the
+        // output before it cannot be written either.
         out_.flush();
-        throw RunError{f.message, ip->line};
+        std::int32_t at = f.at >= 0 ? f.at : static_cast<std::int32_t>(ip - code);
+        throw RunError{f.message, code[at].line, at, {}};
     }
 }
 

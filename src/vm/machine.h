@@ -9,9 +9,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "vm/instr.h"
 #include "vm/numio.h"
+#include "vm/step.h"
 
 namespace vm {
 
@@ -25,13 +27,16 @@ struct Config {
 struct RunError {
     std::string message;
     int line;
+    std::int32_t at;  // index of that instruction in the program
+    // Indices of the call instructions still active, outermost first.
+    std::vector<std::int32_t> calls;
 };
 
 class Machine {
 public:
-    // `trace` may be null.  `cfg` must have been checked (see options).
+    // `observer` may be null.  `cfg` must have been checked (see options).
     Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
-            std::ostream* trace);
+            StepObserver* observer = nullptr);
 
     // Runs from the first instruction to exit; throws RunError.
     void run();
@@ -39,7 +44,7 @@ public:
     std::uint64_t steps() const { return steps_; }
 
 private:
-    template <bool Trace>
+    template <bool Observed>
     void loop();
 
     struct FreeDeleter {
@@ -51,7 +56,7 @@ private:
     std::unique_ptr<unsigned char[], FreeDeleter> mem_;
     std::istream& in_;
     Output out_;
-    std::ostream* trace_;
+    StepObserver* observer_;
     std::uint64_t steps_ = 0;
 };
 

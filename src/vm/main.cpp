@@ -1,22 +1,52 @@
-// minipas-vm: loads an assembly file written by minipas and runs it.
+// minipas-vm: loads an assembly file written by minipas and runs it, or
+// compiles a PROG.pas in this process and runs that.
 // Exit status: the program's 0, 2 for a bad command line or unreadable file,
-// 3 for a file that does not load or a run that ends in an error.
-#include <chrono>
+// 3 for a file that does not load or a run that ends in an error; from
+// source, minipas's status for a source it cannot open or compile.
 #include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
-#include "vm/loader.h"
-#include "vm/machine.h"
 #include "vm/options.h"
+#include "vm/run.h"
 
 namespace {
 
-int report(const std::string& message, int line) {
-    std::cerr << "Runtime error: " << message << " at line " << line << '\n';
-    return 3;
+// The whole file; false when it cannot be opened or a read fails.  An empty
+// file reads fine: whether it is a program is the loader's business.
+bool read_file(const std::string& path, std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// Compiles in this process, writes the files asked for (what there is of
+// them, even after a compile error, as minipas leaves them), then runs.
+int run_source(const std::string& source, const vm::Options& opt, const vm::RunSettings& settings) {
+    compilation c = compile_memory(source, true);
+    for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
+        if (!path->empty() && !write_file(*path, *text)) {
+            std::cerr << "minipas-vm: cannot write " << *path << '\n';
+            return 2;
+        }
+    }
+    if (c.status != 0) {
+        std::cerr << c.report << '\n';
+        return c.status;
+    }
+    return vm::run_compiled(c, std::cin, std::cout, std::cerr, settings);
 }
 
 }  // namespace
@@ -35,40 +65,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::ifstream file(opt.file, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
+    vm::RunSettings settings;
+    settings.config = opt.config;
+    settings.trace = opt.trace;
+    settings.stats = opt.stats;
+    std::string text;
+    if (opt.source()) {
+        // As minipas says it: a trailing space and no file name.
+        if (!read_file(opt.file, text)) {
+            std::cerr << "Error: cannot open input file \n";
+            return 1;
+        }
+        return run_source(text, opt, settings);
+    }
+    if (!read_file(opt.file, text)) {
         std::cerr << "minipas-vm: cannot read " << opt.file << '\n';
         return 2;
     }
 
-    vm::Program prog;
-    try {
-        prog = vm::load_program(text.view());
-    } catch (const vm::LoadError& e) {
-        return report(e.message, e.line);
-    }
-
-    int status = 0;
-    auto start = std::chrono::steady_clock::now();
-    std::clock_t cpu_start = std::clock();
-    vm::Machine machine(prog, opt.config, std::cin, std::cout, opt.trace ? &std::cerr : nullptr);
-    try {
-        machine.run();
-    } catch (const vm::RunError& e) {
-        status = report(e.message, e.line);
-    }
-    if (opt.stats) {
-        // CPU time as well as wall time: on a busy machine only the former
-        // says how fast the interpreter is.
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-        auto rate = [&](double secs) { return secs > 0 ? static_cast<double>(machine.steps()) / secs / 1e6 : 0.0; };
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "%.3f s (%.3f s CPU), %.1f million instructions/s (%.1f per CPU second)", wall, cpu,
-                      rate(wall), rate(cpu));
-        std::cerr << "minipas-vm: " << machine.steps() << " instructions executed in " << text << '\n';
-    }
-    return status;
+    return vm::run_assembly(text, std::cin, std::cout, std::cerr, settings);
 }

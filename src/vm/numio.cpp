@@ -7,7 +7,17 @@ namespace vm {
 
 std::size_t format_real(double v, char* buf) {
     auto r = std::to_chars(buf, buf + 32, v);
-    return static_cast<std::size_t>(r.ptr - buf);
+    auto n = static_cast<std::size_t>(r.ptr - buf);
+    // Digits alone would read as an integer: a real must look like one.
+    // Exponents, inf and nan already do.
+    bool digits_only = true;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(buf[i] >= '0' && buf[i] <= '9') && buf[i] != '-') digits_only = false;
+    if (digits_only) {
+        buf[n++] = '.';
+        buf[n++] = '0';
+    }
+    return n;
 }
 
 bool parse_input_int(const std::string& token, std::int32_t& out) {

@@ -9,7 +9,8 @@
 
 namespace vm {
 
-// Shortest decimal text that reads back as exactly `v`; `buf` needs 32 bytes.
+// Shortest decimal text that reads back as exactly `v`, with ".0" when it
+// would look like an integer: 7.0, -0.0, 2.5, 1e+21; `buf` needs 32 bytes.
 std::size_t format_real(double v, char* buf);
 
 // Whole-token conversions; false when the token is not such a number.
@@ -17,7 +18,9 @@ bool parse_input_int(const std::string& token, std::int32_t& out);
 bool parse_input_real(const std::string& token, double& out);
 
 // Standard output of the program, buffered here because writes are frequent
-// and each one is a short line.
+// and each one is a short line.  A failed write is only seen when the buffer
+// goes out, so the buffer remembers the first write instruction it holds:
+// that instruction is the earliest whose text is not known to have got out.
 class Output {
 public:
     explicit Output(std::ostream& os) : os_(os) {}
@@ -25,20 +28,29 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    void line(const char* text, std::size_t n) {
+    bool empty() const { return buf_.empty(); }
+    // Index of the first write instruction in the buffer.
+    std::int32_t first() const { return first_; }
+
+    // False when a write of the full buffer failed.
+    bool line(const char* text, std::size_t n, std::int32_t instr) {
+        if (buf_.empty()) first_ = instr;
         buf_.append(text, n);
         buf_.push_back('\n');
-        if (buf_.size() >= 1 << 16) flush();
+        return buf_.size() < 1 << 16 || flush();
     }
-    void flush() {
-        os_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
-        os_.flush();
+    // False when the text did not all get out; the buffer is kept then.
+    bool flush() {
+        if (buf_.empty()) return true;
+        if (!os_.write(buf_.data(), static_cast<std::streamsize>(buf_.size())) || !os_.flush()) return false;
         buf_.clear();
+        return true;
     }
 
 private:
     std::ostream& os_;
     std::string buf_;
+    std::int32_t first_ = 0;
 };
 
 }  // namespace vm

@@ -9,11 +9,14 @@ namespace vm {
 
 const char* const usage_text =
     "usage: minipas-vm [options] FILE.asm\n"
+    "       minipas-vm [options] PROG.pas   (compiles PROG.pas first)\n"
     "  --memory BYTES   size of memory (default 64M)\n"
     "  --stack BYTES    size of the stack at the top of memory (default 16M)\n"
     "  --max-steps N    stop with an error after N instructions\n"
     "  --trace          print every executed instruction on standard error\n"
     "  --stats          print the number of executed instructions on standard error\n"
+    "  --asm FILE       with PROG.pas: also write the assembly to FILE\n"
+    "  --listing FILE   with PROG.pas: write the symbol table listing to FILE\n"
     "BYTES may end in K, M or G (powers of 1024).\n";
 
 namespace {
@@ -60,6 +63,8 @@ Options parse_options(int argc, const char* const* argv) {
         if (arg == "--memory") o.config.memory = number(arg, take(), true);
         else if (arg == "--stack") o.config.stack = number(arg, take(), true);
         else if (arg == "--max-steps") o.config.max_steps = number(arg, take(), false);
+        else if (arg == "--asm") o.asm_out = take();
+        else if (arg == "--listing") o.listing_out = take();
         else if (arg == "--trace") o.trace = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
@@ -68,7 +73,9 @@ Options parse_options(int argc, const char* const* argv) {
         else o.file = arg;
     }
     if (o.help) return o;
-    if (o.file.empty()) throw UsageError{"no assembly file named"};
+    if (o.file.empty()) throw UsageError{"no program named"};
+    if (!o.source() && (!o.asm_out.empty() || !o.listing_out.empty()))
+        throw UsageError{"--asm and --listing need a PROG.pas to compile"};
     // SP starts at the top of memory and must fit in a 4-byte integer.
     if (o.config.memory < 16 || o.config.memory > std::numeric_limits<std::int32_t>::max())
         throw UsageError{"--memory must be between 16 and 2147483647 bytes"};

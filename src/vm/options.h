@@ -13,6 +13,11 @@ struct Options {
     bool stats = false;
     bool help = false;
     std::string file;
+    // Run from source: --asm and --listing also write the compiler's files.
+    std::string asm_out;
+    std::string listing_out;
+
+    bool source() const { return file.ends_with(".pas"); }
 };
 
 struct UsageError {

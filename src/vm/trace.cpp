@@ -4,47 +4,61 @@
 
 namespace vm {
 
-void Tracer::begin(int line, std::string_view text) {
-    buf_ = "line " + std::to_string(line) + ": ";
-    buf_ += text;
-    open_ = true;
-    any_ = false;
+std::string where(const Program& prog, const Instr& in) {
+    if (!prog.from_source) return "line " + std::to_string(in.line);
+    if (in.source == 0) return "assembly line " + std::to_string(in.line);
+    return "line " + std::to_string(in.source) + " (assembly line " + std::to_string(in.line) + ")";
 }
 
-void Tracer::sep() {
-    buf_ += any_ ? "  " : "  | ";
-    any_ = true;
+void Recorder::begin(std::int32_t index) {
+    wrote_.clear();
+    index_ = index;
 }
 
-void Tracer::wrote_int(std::int64_t addr, std::int32_t v) {
+void Recorder::sep() {
+    if (!wrote_.empty()) wrote_ += "  ";
+}
+
+void Recorder::wrote_int(std::int64_t addr, std::int32_t v) {
     sep();
-    buf_ += '[' + std::to_string(addr) + "]=" + std::to_string(v);
+    wrote_ += '[' + std::to_string(addr) + "]=" + std::to_string(v);
 }
 
-void Tracer::wrote_real(std::int64_t addr, double v) {
+void Recorder::wrote_real(std::int64_t addr, double v) {
     char num[32];
     sep();
-    buf_ += '[' + std::to_string(addr) + "]=";
-    buf_.append(num, format_real(v, num));
+    wrote_ += '[' + std::to_string(addr) + "]=";
+    wrote_.append(num, format_real(v, num));
 }
 
-void Tracer::reg(std::string_view name, std::int64_t v) {
+void Recorder::reg(std::string_view name, std::int64_t v) {
     sep();
-    buf_ += name;
-    buf_ += '=' + std::to_string(v);
+    wrote_ += name;
+    wrote_ += '=' + std::to_string(v);
 }
 
-void Tracer::note(std::string_view s) {
+void Recorder::note(std::string_view s) {
     sep();
-    buf_ += s;
+    wrote_ += s;
 }
 
-void Tracer::end() {
-    if (!open_) return;
+void Recorder::end() {
+    if (index_ < 0) return;
+    auto i = static_cast<std::size_t>(index_);
+    obs_->step(Step{index_, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_});
+    index_ = -1;
+}
+
+void TracePrinter::step(const Step& s) {
+    buf_ = where(prog_, s.instr) + ": ";
+    buf_ += s.text;
+    if (!s.wrote.empty()) {
+        buf_ += "  | ";
+        buf_ += s.wrote;
+    }
     buf_ += '\n';
     os_ << buf_;
     os_.flush();
-    open_ = false;
 }
 
 }  // namespace vm

@@ -1,5 +1,5 @@
-// --trace: one line per executed instruction on standard error, with the
-// values the instruction wrote, so a student can follow a program by hand.
+// What each executed instruction wrote, gathered as short text for an
+// observer of the run, and --trace, the observer that prints it.
 #pragma once
 
 #include <cstdint>
@@ -7,27 +7,48 @@
 #include <string>
 #include <string_view>
 
+#include "vm/step.h"
+
 namespace vm {
 
-class Tracer {
-public:
-    explicit Tracer(std::ostream& os) : os_(os) {}
+// Where an instruction stands, as error lines and traces name it: "line M"
+// in the assembly, or run from source "line N (assembly line M)", or
+// "assembly line M" for an instruction with no source line.
+std::string where(const Program& prog, const Instr& in);
 
-    void begin(int line, std::string_view text);
+// Used by the machine's loop only when an observer is present.
+class Recorder {
+public:
+    Recorder(const Program& prog, StepObserver* obs) : prog_(prog), obs_(obs) {}
+
+    void begin(std::int32_t index);
     void wrote_int(std::int64_t addr, std::int32_t v);
     void wrote_real(std::int64_t addr, double v);
     void reg(std::string_view name, std::int64_t v);
     void note(std::string_view s);
-    // Writes the line begun; harmless when nothing was begun.
+    // Hands the step begun to the observer; harmless when nothing was begun.
     void end();
 
 private:
     void sep();
 
+    const Program& prog_;
+    StepObserver* obs_;
+    std::string wrote_;
+    std::int32_t index_ = -1;
+};
+
+// --trace: one line per executed instruction, with the values it wrote, so
+// a student can follow a program by hand.
+class TracePrinter : public StepObserver {
+public:
+    TracePrinter(const Program& prog, std::ostream& os) : prog_(prog), os_(os) {}
+    void step(const Step& s) override;
+
+private:
+    const Program& prog_;
     std::ostream& os_;
     std::string buf_;
-    bool open_ = false;
-    bool any_ = false;
 };
 
 }  // namespace vm

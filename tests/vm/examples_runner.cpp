@@ -1,6 +1,7 @@
 // End to end: every examples/NAME.pas that has an expected NAME.out is
 // compiled with minipas, run on minipas-vm with NAME.in (if any) as standard
-// input, and its output compared with NAME.out.
+// input, and its output compared with NAME.out; then run again from its
+// source in one step.
 // Usage: vm_examples_runner MINIPAS MINIPAS_VM EXAMPLES_DIR [gtest options]
 #include <gtest/gtest.h>
 
@@ -32,10 +33,24 @@ public:
 
         fs::path in = fs::path(source_).replace_extension(".in");
         std::string input = fs::exists(in) ? vmtest::slurp(in) : "";
+        std::string expected = vmtest::slurp(fs::path(source_).replace_extension(".out"));
         vmtest::Result r = vmtest::run(vmtest::quote(vm_) + " " + vmtest::quote(asm_file.string()), input, dir);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, vmtest::slurp(fs::path(source_).replace_extension(".out")));
+        EXPECT_EQ(r.out, expected);
+
+        // In one step from the source: the same run, and the files it writes
+        // on request are minipas's own, byte for byte.
+        fs::path again = dir / "again.asm", listing = dir / "again.lst";
+        vmtest::Result s = vmtest::run(vmtest::quote(vm_) + " --asm " + vmtest::quote(again.string()) +
+                                           " --listing " + vmtest::quote(listing.string()) + " " +
+                                           vmtest::quote(source_.string()),
+                                       input, dir);
+        EXPECT_EQ(s.status, 0);
+        EXPECT_EQ(s.err, "");
+        EXPECT_EQ(s.out, expected);
+        EXPECT_EQ(vmtest::slurp(again), vmtest::slurp(asm_file));
+        EXPECT_EQ(vmtest::slurp(listing), c.out);
     }
 
 private:

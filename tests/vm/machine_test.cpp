@@ -7,6 +7,7 @@
 
 #include "vm/loader.h"
 #include "vm/machine.h"
+#include "vm/trace.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ Outcome run(const std::string& text, const std::string& input = "", vm::Config c
     }
     std::istringstream in(input);
     std::ostringstream out, tr;
+    vm::TracePrinter printer(prog, tr);
     {
-        vm::Machine m(prog, cfg, in, out, trace ? &tr : nullptr);
+        vm::Machine m(prog, cfg, in, out, trace ? &printer : nullptr);
         try {
             m.run();
         } catch (const vm::RunError& e) {
@@ -114,10 +116,10 @@ TEST(Logic, AndOrGiveZeroOrOne) {
     EXPECT_EQ(op3("and.i", "-1", "5"), "1");
     EXPECT_EQ(op3("or.i", "0", "0"), "0");
     EXPECT_EQ(op3("or.i", "0", "-3"), "1");
-    EXPECT_EQ(op3("and.r", "0.5", "2"), "1");
-    EXPECT_EQ(op3("and.r", "0.5", "0"), "0");
-    EXPECT_EQ(op3("or.r", "0", "0"), "0");
-    EXPECT_EQ(op3("or.r", "nan", "0"), "1");
+    EXPECT_EQ(op3("and.r", "0.5", "2"), "1.0");
+    EXPECT_EQ(op3("and.r", "0.5", "0"), "0.0");
+    EXPECT_EQ(op3("or.r", "0", "0"), "0.0");
+    EXPECT_EQ(op3("or.r", "nan", "0"), "1.0");
 }
 
 TEST(Conversions, RealToIntTruncatesAndChecksRange) {
@@ -129,23 +131,30 @@ TEST(Conversions, RealToIntTruncatesAndChecksRange) {
     EXPECT_EQ(conv("-2.7"), "-2\n");
     EXPECT_EQ(conv("2147483647.9"), "2147483647\n");
     EXPECT_EQ(conv("-2147483648.9"), "-2147483648\n");
-    EXPECT_EQ(conv("2147483648"), "error: real value 2147483648 out of integer range");
+    EXPECT_EQ(conv("2147483648"), "error: real value 2147483648.0 out of integer range");
     EXPECT_EQ(conv("-1e+10"), "error: real value -1e+10 out of integer range");
     EXPECT_EQ(conv("nan"), "error: real value nan out of integer range");
     EXPECT_EQ(conv("-inf"), "error: real value -inf out of integer range");
-    EXPECT_EQ(run("inttoreal.i #-5,0\nwrite.r 0\nexit\n").out, "-5\n");
+    EXPECT_EQ(run("inttoreal.i #-5,0\nwrite.r 0\nexit\n").out, "-5.0\n");
 }
 
-TEST(Output, RealsInShortestRoundTripForm) {
+TEST(Output, RealsInShortestRoundTripFormReadAsReals) {
     EXPECT_EQ(write_real("0.1"), "0.1\n");
     EXPECT_EQ(write_real("2.5"), "2.5\n");
-    EXPECT_EQ(write_real("100"), "100\n");
-    EXPECT_EQ(write_real("123456789"), "123456789\n");
+    // A value that would print as an integer gets ".0", so a real always
+    // reads as a real; exponents, inf and nan already do.
+    EXPECT_EQ(write_real("7"), "7.0\n");
+    EXPECT_EQ(write_real("2"), "2.0\n");
+    EXPECT_EQ(write_real("100"), "100.0\n");
+    EXPECT_EQ(write_real("123456789"), "123456789.0\n");
+    EXPECT_EQ(write_real("-12"), "-12.0\n");
     EXPECT_EQ(write_real("1e+21"), "1e+21\n");
     EXPECT_EQ(write_real("1e-07"), "1e-07\n");
-    EXPECT_EQ(write_real("-0"), "-0\n");
+    EXPECT_EQ(write_real("-0"), "-0.0\n");
+    EXPECT_EQ(write_real("0"), "0.0\n");
     EXPECT_EQ(write_real("inf"), "inf\n");
     EXPECT_EQ(write_real("-inf"), "-inf\n");
+    EXPECT_EQ(write_real("nan"), "nan\n");
     EXPECT_EQ(write_real("1.7976931348623157e308"), "1.7976931348623157e+308\n");
 }
 
@@ -183,7 +192,7 @@ TEST(Input, ReadsWhitespaceSeparatedNumbers) {
                 "write.i 0\nwrite.i 4\nwrite.r 8\nwrite.r 16\nwrite.r 24\nexit\n",
                 "  42\n\t-7 1e3\n+2.5 7\n");
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.out, "42\n-7\n1000\n2.5\n7\n");
+    EXPECT_EQ(r.out, "42\n-7\n1000.0\n2.5\n7.0\n");
 }
 
 TEST(Input, BadNumbersAndEndOfInput) {
@@ -343,7 +352,7 @@ TEST(Load, AcceptsTheCompilersNotation) {
                 "; a comment line\n"
                 "        exit                            ;exit    \n");
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.out, "1234570\n-inf\n");
+    EXPECT_EQ(r.out, "1234570.0\n-inf\n");
 }
 
 TEST(Load, RealInstructionsReadIntegerLookingImmediatesAsReals) {

@@ -28,6 +28,15 @@ TEST(Options, Defaults) {
     EXPECT_EQ(o.config.stack, 16u << 20);
     EXPECT_FALSE(o.trace);
     EXPECT_FALSE(o.stats);
+    EXPECT_FALSE(o.source());
+}
+
+TEST(Options, SourceAndItsFiles) {
+    vm::Options o = parse({"--asm", "p.asm", "--listing=p.lst", "dir.x/p.pas"});
+    EXPECT_TRUE(o.source());
+    EXPECT_EQ(o.asm_out, "p.asm");
+    EXPECT_EQ(o.listing_out, "p.lst");
+    EXPECT_FALSE(parse({"p.pas.asm"}).source());
 }
 
 TEST(Options, ValuesAndSuffixes) {
@@ -41,7 +50,8 @@ TEST(Options, ValuesAndSuffixes) {
 }
 
 TEST(Options, Refusals) {
-    EXPECT_EQ(refusal({}), "no assembly file named");
+    EXPECT_EQ(refusal({}), "no program named");
+    EXPECT_EQ(refusal({"--asm", "x.asm", "a.asm"}), "--asm and --listing need a PROG.pas to compile");
     EXPECT_EQ(refusal({"a.asm", "b.asm"}), "more than one file named");
     EXPECT_EQ(refusal({"--fast", "a.asm"}), "unknown option --fast");
     EXPECT_EQ(refusal({"a.asm", "--memory"}), "--memory needs a value");

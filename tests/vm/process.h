@@ -55,10 +55,14 @@ private:
     std::filesystem::path path_;
 };
 
-inline Result run(const std::string& command, const std::string& input, const std::filesystem::path& dir) {
+// `out_to` sends standard output elsewhere (e.g. /dev/full); `out` is then empty.
+inline Result run(const std::string& command, const std::string& input, const std::filesystem::path& dir,
+                  const std::string& out_to = "") {
     std::ofstream(dir / "stdin", std::ios::binary) << input;
+    std::ofstream(dir / "stdout", std::ios::binary);
     std::string line = command + " < " + quote((dir / "stdin").string()) + " > " +
-                       quote((dir / "stdout").string()) + " 2> " + quote((dir / "stderr").string());
+                       quote(out_to.empty() ? (dir / "stdout").string() : out_to) + " 2> " +
+                       quote((dir / "stderr").string());
     int raw = std::system(line.c_str());
     Result r;
     r.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;

@@ -8,7 +8,7 @@ lab0:
 ; args: --trace
 ; stdin: 0
 ; stderr: line 1: jump.i #lab0
-; stderr: line 3: read.r 0  | [0]=0
+; stderr: line 3: read.r 0  | [0]=0.0
 ; stderr: line 4: div.r #1,0,8
 ; stderr: Runtime error: division by zero at line 4
 ; status: 3

@@ -1,0 +1,28 @@
+// What an observer of a run is told about each executed instruction: the
+// hook behind --trace, and for callers that follow a run step by step.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "vm/instr.h"
+
+namespace vm {
+
+// One executed instruction, as an observer of the run sees it.
+struct Step {
+    std::int32_t index;        // in the program's code
+    const Instr& instr;        // its line and source line
+    std::string_view text;     // machine text, "mov.i #1,0"
+    std::string_view comment;  // readable comment, "mov.i 1,i"; may be empty
+    std::string_view wrote;    // what it wrote, "[0]=1", "jump taken"; may be empty
+};
+
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    // Called after each instruction has run, and for the one that failed.
+    virtual void step(const Step& s) = 0;
+};
+
+}  // namespace vm
