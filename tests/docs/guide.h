@@ -1,0 +1,46 @@
+// Reads the programs, their inputs and expected results, and the table of
+// Pascal habits out of docs/language.md, so the tests check the guide itself.
+//
+// The guide's conventions:
+// - A fenced block whose info string starts with "pascal" is a program.
+//   "pascal habit=N" is the program of habit N of the table, "pascal fix=N"
+//   its fixed form; any other pascal block is an ordinary program.
+// - Blocks tagged "input", "output", "listing", "asm" or "error" belong to
+//   the program block before them: its standard input, what it prints when
+//   run, the compiler's listing, the assembly file, the compiler's error line.
+// - A table row whose first cell is a number N is habit N:
+//   | N | habit | `error line` | `the line it names` | fix |
+//   The line it names is the text of that line of the habit's program with
+//   its leading and trailing blanks removed, or "none" when the error names
+//   no line.
+// Blocks with any other tag (sh, text, ...) are not read.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace guide {
+
+struct program {
+    int line = 0;  // line of the opening fence in the guide
+    std::string source;
+    std::map<std::string, std::string> attached;  // "input", "output", ... to the block's text
+};
+
+struct habit_row {
+    int line = 0;
+    std::string error;  // the exact line the compiler writes on standard error
+    std::string named;  // the text of the line it names, or "none"
+};
+
+struct document {
+    std::vector<program> programs;  // ordinary programs, in guide order
+    std::map<int, program> habits, fixes;
+    std::map<int, habit_row> rows;
+    std::vector<std::string> problems;  // layout mistakes, each with its guide line
+};
+
+document read(const std::string& text);
+
+}  // namespace guide
