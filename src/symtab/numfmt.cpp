@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "port/fpchars.h"
+
 namespace {
 
 // A whole number of at most six digits reads the same in every notation used
@@ -20,21 +22,18 @@ std::size_t whole(double v, char* buf) {
 
 std::size_t format_g6(double v, char* buf) {
     if (small_whole(v)) return whole(v, buf);
-    auto r = std::to_chars(buf, buf + 32, v, std::chars_format::general, 6);
-    return static_cast<std::size_t>(r.ptr - buf);
+    return static_cast<std::size_t>(port::to_chars(buf, buf + 32, v, 6) - buf);
 }
 
 std::size_t format_gexact(double v, char* buf) {
     if (small_whole(v)) return whole(v, buf);
     for (int digits = 6; digits < 17; ++digits) {
-        auto r = std::to_chars(buf, buf + 32, v, std::chars_format::general, digits);
-        std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+        std::size_t n = static_cast<std::size_t>(port::to_chars(buf, buf + 32, v, digits) - buf);
         double back = 0;
-        auto b = std::from_chars(buf, buf + n, back);
+        auto b = port::from_chars(buf, buf + n, back);
         if (b.ec == std::errc() && (back == v || std::isnan(v))) return n;
     }
-    auto r = std::to_chars(buf, buf + 32, v, std::chars_format::general, 17);
-    return static_cast<std::size_t>(r.ptr - buf);
+    return static_cast<std::size_t>(port::to_chars(buf, buf + 32, v, 17) - buf);
 }
 
 int trunc_to_int(double v) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vm/clip.h"
+#include "port/fpchars.h"
 
 namespace vm {
 
@@ -92,7 +93,7 @@ bool parse_real(std::string_view s, double& out) {
     if (s == "nan" || s == "-nan" || s == "+nan") { out = std::numeric_limits<double>::quiet_NaN(); return true; }
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() == '+') return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    auto r = port::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "port/bits.h"
 #include "vm/clip.h"
 #include "vm/trace.h"
 
@@ -57,11 +58,11 @@ void store_int(unsigned char* p, std::int32_t v) {
 double load_real(const unsigned char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, 8);
-    return std::bit_cast<double>(swap_if_big(v));
+    return port::bit_cast<double>(swap_if_big(v));
 }
 
 void store_real(unsigned char* p, double d) {
-    std::uint64_t u = swap_if_big(std::bit_cast<std::uint64_t>(d));
+    std::uint64_t u = swap_if_big(port::bit_cast<std::uint64_t>(d));
     std::memcpy(p, &u, 8);
 }
 

@@ -3,11 +3,12 @@
 #include <charconv>
 #include <limits>
 
+#include "port/fpchars.h"
+
 namespace vm {
 
 std::size_t format_real(double v, char* buf) {
-    auto r = std::to_chars(buf, buf + 32, v);
-    auto n = static_cast<std::size_t>(r.ptr - buf);
+    auto n = static_cast<std::size_t>(port::to_chars(buf, buf + 32, v) - buf);
     // Digits alone would read as an integer: a real must look like one.
     // Exponents, inf and nan already do.
     bool digits_only = true;
@@ -34,7 +35,7 @@ bool parse_input_real(const std::string& token, double& out) {
     const char* end = p + token.size();
     if (p != end && *p == '+') ++p;
     if (p == end || *p == '+' || (*p == '-' && p != token.data())) return false;
-    auto r = std::from_chars(p, end, out, std::chars_format::general);
+    auto r = port::from_chars(p, end, out);
     return r.ec == std::errc() && r.ptr == end;
 }
 

@@ -1,0 +1,23 @@
+// std::bit_cast where the library has it, and the same by copying where it
+// does not (Emscripten's, for the browser build).
+#pragma once
+
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
+namespace port {
+
+#if defined(__cpp_lib_bit_cast)
+using std::bit_cast;
+#else
+template <typename To, typename From>
+    requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>)
+To bit_cast(const From& from) {
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+#endif
+
+}  // namespace port

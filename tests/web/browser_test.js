@@ -1,0 +1,184 @@
+// The page in headless Chromium, served from build-web/site on 127.0.0.1:
+// type a program, read the assembly and listing panes, hover a source line,
+// run with input, step, hit a runtime error and the step limit; saves a
+// screenshot of the page as build-web/playground.png.
+// Usage: node tests/web/browser_test.js build-web/site
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const root = path.join(__dirname, '..', '..');
+const site = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const file = path.join(site, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^[/\\]+/, '') || 'index.html');
+    fs.readFile(file.endsWith(path.sep) ? file + 'index.html' : file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// read(x); y := x * 2; write(y): x at 0, y at 4, the product in $t0 at 8.
+const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x);\n  y := x * 2;\n  write(y)\nend.\n';
+// read(a, b); write(a div b): the division is the fifth assembly line.
+const division = 'program p(input, output);\nvar a, b: integer;\nbegin\n  read(a, b);\n  write(a div b)\nend.\n';
+const forever = 'program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    i := i + 1\nend.\n';
+
+let server, browser, page, url;
+
+test.before(async () => {
+  server = await serve();
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu'],
+  });
+  page = await browser.newPage();
+  await page.setViewport({width: 1400, height: 820});
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready]', {timeout: 20000});
+  assert.deepEqual(errors, []);
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// Replaces the editor's text by typing, as a user would.
+async function typeProgram(text) {
+  await page.click('#source');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.type('#source', text);
+}
+
+async function setInput(text) {
+  await page.$eval('#input', (el) => { el.value = ''; });
+  await page.type('#input', text);
+}
+
+const assemblyText = () => page.$$eval('#assembly .row .tx', (rows) => rows.map((r) => r.textContent + '\n').join(''));
+const rowsWith = (cls) => page.$$eval(`#assembly .row.${cls}`, (rows) => rows.map((r) => Number(r.dataset.line)));
+const sourceWith = (cls) => page.$$eval('#source-marks div', (d, c) => d.flatMap((m, i) => (m.classList.contains(c) ? [i + 1] : [])), cls);
+const text = (sel) => page.$eval(sel, (el) => el.textContent);
+
+async function hoverSource(line) {
+  const box = await (await page.$('#source')).boundingBox();
+  const lh = await page.$eval('#source-marks div', (d) => d.offsetHeight);
+  await page.mouse.move(box.x + 40, box.y + 4 + (line - 1) * lh + lh / 2);
+}
+
+async function runAndWait() {
+  await page.click('#run');
+  await page.waitForFunction(() => document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled);
+}
+
+test('typing a program shows its assembly and listing', async () => {
+  await typeProgram(doubling);
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent) &&
+                                   /write\.i 4/.test(document.getElementById('assembly').textContent));
+  const asm = await assemblyText();
+  // The instructions in order, worked out from the statements.
+  const instructions = asm.split('\n').filter((l) => /^\s/.test(l)).map((l) => l.trim().split(/\s*;/)[0].replace(/\s+/g, ' '));
+  assert.deepEqual(instructions, ['jump.i #lab0', 'read.i 0', 'mul.i 0,#2,8', 'mov.i 8,4', 'write.i 4', 'exit']);
+  // Exactly what the module gives, byte for byte.
+  const want = await page.evaluate((src) => createMinipas().then((m) => { const r = m.compile(src); return [r.assembly, r.listing]; }), doubling);
+  assert.equal(asm, want[0]);
+  const listing = await text('#listing');
+  assert.equal(listing, want[1]);
+  assert.match(listing, /Global variable x integer offset=0/);
+  assert.match(listing, /Global variable y integer offset=4/);
+  assert.match(listing, /Global variable \$t0 integer offset=8/);
+});
+
+test('hovering a source line marks the assembly lines made from it', async () => {
+  await hoverSource(5);  // y := x * 2
+  assert.deepEqual(await sourceWith('focus'), [5]);
+  assert.deepEqual(await rowsWith('linked'), [4, 5]);  // mul.i and mov.i
+  await hoverSource(6);  // write(y)
+  assert.deepEqual(await rowsWith('linked'), [6]);
+  // And back: the write instruction's source line.
+  const row = await page.$('#assembly .row[data-line="6"]');
+  await row.hover();
+  assert.deepEqual(await rowsWith('focus'), [6]);
+  assert.deepEqual(await sourceWith('linked'), [6]);
+  await page.mouse.move(1, 1);
+});
+
+test('a run with input shows the output; three steps reach the multiplication', async () => {
+  await setInput('21');
+  await runAndWait();
+  assert.equal(await text('#output'), '42\n');
+  for (let i = 0; i < 3; ++i) await page.click('#forward');
+  assert.equal(await text('#step-pos'), 'step 3 of 6');
+  // jump (1), read (3), mul (4): the product written to the temporary.
+  assert.deepEqual(await rowsWith('current'), [4]);
+  assert.deepEqual(await sourceWith('current'), [5]);
+  const memory = await page.$$eval('#memory tr', (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent, r.className]));
+  assert.deepEqual(memory, [['[0]', '21', ''], ['[8]', '42', 'now']]);
+  await page.click('#back');
+  assert.deepEqual(await rowsWith('current'), [3]);
+});
+
+test('a runtime error marks its assembly line and its source line', async () => {
+  await typeProgram(division);
+  await page.waitForFunction(() => /div\.i/.test(document.getElementById('assembly').textContent));
+  await setInput('7 0');
+  await runAndWait();
+  assert.match(await text('#messages'), /^Runtime error: division by zero at line 5$/m);
+  assert.deepEqual(await rowsWith('error'), [5]);
+  assert.deepEqual(await sourceWith('error'), [5]);
+});
+
+test('a compile error marks its line and keeps the last good assembly', async () => {
+  const before = await assemblyText();
+  // After the program's last newline: "bogus" stands on line 8.
+  await page.click('#source');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('End');
+  await page.keyboard.up('Control');
+  await page.type('#source', '\nbogus');
+  await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
+  assert.match(await text('#messages'), /^Error:.* in line 8$/m);
+  assert.deepEqual(await sourceWith('error'), [8]);
+  assert.equal(await assemblyText(), before);
+  assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
+});
+
+test('a program that loops forever stops at the step limit, and the page answers meanwhile', async () => {
+  await typeProgram(forever);
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await page.$eval('#max-steps', (el) => { el.value = '3000000'; });
+  await page.click('#run');
+  const t0 = Date.now();
+  await page.evaluate(() => 1 + 1);
+  assert.ok(Date.now() - t0 < 1000, 'the page answered late');
+  await page.waitForFunction(() => /step limit/.test(document.getElementById('messages').textContent), {timeout: 60000});
+  assert.match(await text('#messages'), /step limit of 3000000 steps exceeded/);
+});
+
+test('screenshot of an example', async () => {
+  await page.select('#examples', 'sample');
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await page.$eval('#max-steps', (el) => { el.value = '10000000'; });
+  await runAndWait();
+  for (let i = 0; i < 40; ++i) await page.click('#forward');
+  await hoverSource(16);
+  const file = path.join(site, '..', 'playground.png');
+  await page.screenshot({path: file});
+  assert.ok(fs.statSync(file).size > 10000);
+});

@@ -1,0 +1,131 @@
+// The WebAssembly module against the command-line tools' expectations: every
+// golden case through compile (status, assembly, listing and standard error
+// byte for byte), every example through run against its expected output, and
+// the run's trace and step limit on programs worked out by hand.
+// Usage: node tests/web/module_test.js build-web/site
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+
+const root = path.join(__dirname, '..', '..');
+const site = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
+const ready = require(path.join(site, 'minipas.js'))();
+const read = (f) => fs.readFileSync(f, 'utf8');
+
+// NAME.expect: "status N", then "--- asm", "--- stdout", "--- stderr"
+// sections, each line of one standing for that line and a newline.
+function parseExpect(text) {
+  const e = {status: -1, sections: {}};
+  const lines = text.split('\n');
+  if (text.endsWith('\n')) lines.pop();
+  let current = null;
+  lines.forEach((line, i) => {
+    if (i === 0 && line.startsWith('status ')) {
+      e.status = parseInt(line.slice(7), 10);
+    } else if (line.startsWith('--- ')) {
+      current = line.slice(4);
+      e.sections[current] = '';
+    } else if (current !== null) {
+      e.sections[current] += line + '\n';
+    }
+  });
+  return e;
+}
+
+const lineCount = (text) => text.split('\n').length - (text.endsWith('\n') || text === '' ? 1 : 0);
+
+const goldenDir = path.join(root, 'tests', 'golden');
+for (const f of fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort()) {
+  const name = f.slice(0, -4);
+  test(`golden ${name}`, async () => {
+    const m = await ready;
+    const source = read(path.join(goldenDir, f));
+    const want = parseExpect(read(path.join(goldenDir, name + '.expect')));
+    const got = m.compile(source);
+    assert.equal(got.status, want.status);
+    assert.equal(got.assembly, want.sections.asm ?? '');
+    assert.equal(got.listing, want.sections.stdout ?? '');
+    assert.equal(got.stderr, want.sections.stderr ?? '');
+    // One source line per assembly line, each 0 or a line of the source.
+    assert.equal(got.lines.length, lineCount(got.assembly));
+    const sourceLines = lineCount(source);
+    for (const l of got.lines) assert.ok(Number.isInteger(l) && l >= 0 && l <= sourceLines, `line ${l}`);
+  });
+}
+
+const examplesDir = path.join(root, 'examples');
+for (const f of fs.readdirSync(examplesDir).filter((f) => f.endsWith('.pas')).sort()) {
+  const name = f.slice(0, -4);
+  const expected = path.join(examplesDir, name + '.out');
+  if (!fs.existsSync(expected)) continue;
+  test(`example ${name}`, async () => {
+    const m = await ready;
+    const c = m.compile(read(path.join(examplesDir, f)));
+    assert.equal(c.status, 0, c.stderr);
+    const inFile = path.join(examplesDir, name + '.in');
+    const r = m.run(c.assembly, fs.existsSync(inFile) ? read(inFile) : '', 100000000);
+    assert.equal(r.stderr, '');
+    assert.equal(r.status, 0);
+    assert.equal(r.stdout, read(expected));
+  });
+}
+
+// read(x); y := x * 2; write(y) with x at 0, y at 4 and the temporary at 8.
+const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x);\n  y := x * 2;\n  write(y)\nend.\n';
+
+test('trace of a run: the line of each step and what it wrote', async () => {
+  const m = await ready;
+  const c = m.compile(doubling);
+  const r = m.run(c.assembly, '21\n', 1000);
+  assert.equal(r.status, 0);
+  assert.equal(r.stdout, '42\n');
+  assert.equal(r.stderr, '');
+  // Line 2 is the label, reached by the jump at line 1.
+  assert.deepEqual(r.trace, [
+    {line: 1, wrote: ''},
+    {line: 3, wrote: '[0]=21'},
+    {line: 4, wrote: '[8]=42'},
+    {line: 5, wrote: '[4]=42'},
+    {line: 6, wrote: 'output 42'},
+    {line: 7, wrote: ''},
+  ]);
+});
+
+test('runtime errors: bad input, end of input, a file that does not load', async () => {
+  const m = await ready;
+  const c = m.compile(doubling);
+  const cases = [
+    ['x', 'Runtime error: invalid integer x in input at line 3\n'],
+    ['', 'Runtime error: read past the end of input at line 3\n'],
+  ];
+  for (const [input, stderr] of cases) {
+    const r = m.run(c.assembly, input, 1000);
+    assert.deepEqual([r.status, r.stdout, r.stderr], [3, '', stderr]);
+    assert.deepEqual(r.trace.map((s) => s.line), [1, 3]);
+  }
+  const bad = m.run('        jump.i  #nowhere\n', '', 1000);
+  assert.deepEqual([bad.status, bad.trace.length], [3, 0]);
+  assert.match(bad.stderr, /^Runtime error: .* at line 1\n$/);
+});
+
+test('a loop that never ends stops at the step limit; the trace keeps the first 100,000 steps', async () => {
+  const m = await ready;
+  const c = m.compile('program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    begin\n      i := i + 1;\n      write(i)\n    end\nend.\n');
+  assert.equal(c.status, 0, c.stderr);
+  const small = m.run(c.assembly, '', 3);
+  assert.equal(small.status, 3);
+  assert.equal(small.trace.length, 3);
+  assert.match(small.stderr, /^Runtime error: step limit of 3 steps exceeded at line \d+\n$/);
+
+  const big = m.run(c.assembly, '', 300000);
+  assert.equal(big.status, 3);
+  assert.equal(big.trace.length, 100000);
+  assert.match(big.stderr, /^Runtime error: step limit of 300000 steps exceeded at line \d+\n$/);
+  // Every number written up to the limit, not only those in the trace.
+  const out = big.stdout.split('\n');
+  out.pop();
+  const writes = out.length;
+  assert.ok(writes > big.trace.filter((s) => s.wrote.startsWith('output')).length);
+  out.forEach((v, i) => assert.equal(v, String(i + 1)));
+});

@@ -1,0 +1,62 @@
+// The module's two calls, compile and run, as JavaScript sees them.
+#include <emscripten/bind.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "machine_run.h"
+#include "main/compile.h"
+
+using emscripten::val;
+
+namespace {
+
+// As `minipas SOURCE out.asm`: status, file, standard output, standard error,
+// and the source line of each line of the file (0 for none).
+val compile(const std::string& source) {
+    compilation c = compile_memory(source, true);
+    std::size_t count = static_cast<std::size_t>(std::count(c.assembly.begin(), c.assembly.end(), '\n'));
+    if (!c.assembly.empty() && c.assembly.back() != '\n') ++count;
+    val lines = val::array();
+    for (std::size_t i = 0; i < count; ++i) lines.call<void>("push", i < c.lines.size() ? c.lines[i] : 0);
+    val r = val::object();
+    r.set("status", c.status);
+    r.set("assembly", c.assembly);
+    r.set("listing", c.listing);
+    r.set("stderr", c.report.empty() ? std::string() : c.report + "\n");
+    r.set("lines", lines);
+    return r;
+}
+
+// As `minipas-vm --max-steps N` with `input` on standard input; no limit
+// when `max_steps` is undefined, null or infinite.
+val run(const std::string& assembly, const std::string& input, val max_steps) {
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
+    if (!max_steps.isUndefined() && !max_steps.isNull()) {
+        double n = max_steps.as<double>();
+        if (!(n >= 0)) n = 0;
+        if (n < 1.8e19) limit = static_cast<std::uint64_t>(n);
+    }
+    web::run_result res = web::run_machine(assembly, input, limit);
+    val trace = val::array();
+    for (const web::step& s : res.trace) {
+        val step = val::object();
+        step.set("line", s.line);
+        step.set("wrote", s.wrote);
+        trace.call<void>("push", step);
+    }
+    val r = val::object();
+    r.set("status", res.status);
+    r.set("stdout", res.out);
+    r.set("stderr", res.err);
+    r.set("trace", trace);
+    return r;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(minipas) {
+    emscripten::function("compile", &compile);
+    emscripten::function("run", &run);
+}

@@ -1,0 +1,32 @@
+// One run of the machine as minipas-vm does it, with everything held in
+// memory: the page and the tests see exactly what the command line prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace web {
+
+// One executed instruction: its assembly line and what it wrote, in the
+// words of `minipas-vm --trace` ("[67108860]=0", "jump taken", "output 5").
+struct step {
+    int line = 0;
+    std::string wrote;
+};
+
+struct run_result {
+    int status = 0;
+    std::string out;
+    std::string err;
+    std::vector<step> trace;
+};
+
+// The first steps kept in a trace; a longer run still runs to its end.
+constexpr std::uint64_t trace_limit = 100000;
+
+// `max_steps` as `--max-steps`: zero stops at the first instruction.
+run_result run_machine(std::string_view assembly, std::string_view input, std::uint64_t max_steps);
+
+}  // namespace web

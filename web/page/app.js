@@ -1,0 +1,281 @@
+'use strict';
+// The playground: compiles as you type, shows source, assembly and listing
+// linked line by line, runs in a worker and steps through the trace.
+const $ = (id) => document.getElementById(id);
+const src = $('source');
+const asmView = $('assembly');
+
+const state = {
+  module: null,
+  good: null,            // last compile without error: {assembly, listing, lines}
+  asmRows: [],
+  hover: null,           // {pane: 'source' | 'asm', line}
+  pick: null,            // the same, from the caret or a click
+  errorSource: 0,
+  errorAsm: 0,
+  trace: null,
+  step: 0,               // steps taken; 0 before the first
+  runId: 0,
+};
+
+const worker = new Worker('worker.js');
+worker.onmessage = (e) => { if (e.data.id === state.runId) showRun(e.data.result); };
+
+function sourceOf(asmLine) {
+  return state.good ? state.good.lines[asmLine - 1] || 0 : 0;
+}
+
+// ---- drawing ----
+
+function drawSourceLines() {
+  const n = src.value.split('\n').length;
+  const gutter = $('source-gutter');
+  const marks = $('source-marks');
+  if (gutter.childElementCount === n) return;
+  gutter.replaceChildren();
+  marks.replaceChildren();
+  for (let i = 1; i <= n; ++i) {
+    const g = document.createElement('div');
+    g.textContent = i;
+    gutter.append(g);
+    marks.append(document.createElement('div'));
+  }
+  syncScroll();
+}
+
+function drawAssembly() {
+  const text = state.good ? state.good.assembly : '';
+  const lines = text.split('\n');
+  if (text.endsWith('\n')) lines.pop();
+  asmView.replaceChildren();
+  state.asmRows = lines.map((line, i) => {
+    const row = document.createElement('div');
+    row.className = 'row';
+    row.dataset.line = i + 1;
+    const ln = document.createElement('span');
+    ln.className = 'ln';
+    ln.textContent = i + 1;
+    const tx = document.createElement('span');
+    tx.className = 'tx';
+    tx.textContent = line;
+    row.append(ln, tx);
+    asmView.append(row);
+    return row;
+  });
+}
+
+// Sets every line's marks from the state: the focused line and the lines
+// linked to it, errors, and the current step.
+function paint() {
+  const marks = [...$('source-marks').children];
+  const srcClass = new Array(marks.length + 1).fill('');
+  const asmClass = new Array(state.asmRows.length + 1).fill('');
+  const focus = state.hover || state.pick;
+  if (focus && focus.pane === 'source') {
+    srcClass[focus.line] = 'focus';
+    state.asmRows.forEach((_, i) => { if (sourceOf(i + 1) === focus.line) asmClass[i + 1] = 'linked'; });
+  } else if (focus && focus.pane === 'asm') {
+    asmClass[focus.line] = 'focus';
+    const s = sourceOf(focus.line);
+    if (s) srcClass[s] = 'linked';
+  }
+  if (state.errorSource) srcClass[state.errorSource] = 'error';
+  if (state.errorAsm) asmClass[state.errorAsm] = 'error';
+  if (state.trace && state.step > 0) {
+    const line = state.trace[state.step - 1].line;
+    asmClass[line] = 'current';
+    const s = sourceOf(line);
+    if (s) srcClass[s] = 'current';
+  }
+  marks.forEach((m, i) => { m.className = srcClass[i + 1] || ''; });
+  state.asmRows.forEach((r, i) => { r.className = 'row' + (asmClass[i + 1] ? ' ' + asmClass[i + 1] : ''); });
+}
+
+function syncScroll() {
+  $('source-gutter').scrollTop = src.scrollTop;
+  $('source-marks').style.transform = `translate(${-src.scrollLeft}px, ${-src.scrollTop}px)`;
+}
+
+function message(text, ok) {
+  $('messages').textContent = text;
+  $('messages').className = ok ? 'ok' : '';
+}
+
+// ---- compiling ----
+
+function compile() {
+  const r = state.module.compile(src.value);
+  state.errorAsm = 0;
+  if (r.status === 0) {
+    const changed = !state.good || state.good.assembly !== r.assembly;
+    state.good = r;
+    state.errorSource = 0;
+    if (changed) {
+      drawAssembly();
+      clearTrace();
+    }
+    $('listing').textContent = r.listing;
+    message(`Compiled: ${state.asmRows.length} lines of assembly.`, true);
+  } else {
+    const m = /in line (\d+)/.exec(r.stderr);
+    state.errorSource = m ? Number(m[1]) : 0;
+    message(r.stderr.trimEnd() + (state.good ? '\nThe assembly shown is the last that compiled.' : ''));
+  }
+  $('stale').hidden = r.status === 0 || !state.good;
+  asmView.classList.toggle('stale', r.status !== 0);
+  $('run').disabled = !state.good;
+  paint();
+}
+
+let timer = 0;
+function compileSoon() {
+  clearTimeout(timer);
+  timer = setTimeout(compile, 250);
+}
+
+// ---- running and stepping ----
+
+function run() {
+  if (!state.good) return;
+  state.runId += 1;
+  $('run').disabled = true;
+  $('run').textContent = 'Running…';
+  $('output').textContent = '';
+  worker.postMessage({id: state.runId, assembly: state.good.assembly, input: $('input').value,
+                      maxSteps: Number($('max-steps').value) || 0});
+}
+
+function showRun(r) {
+  $('run').disabled = false;
+  $('run').textContent = 'Run';
+  $('output').textContent = r.stdout;
+  state.trace = r.trace;
+  state.step = 0;
+  const m = /at line (\d+)$/.exec(r.stderr.trimEnd());
+  state.errorAsm = m ? Number(m[1]) : 0;
+  state.errorSource = state.errorAsm ? sourceOf(state.errorAsm) : 0;
+  if (r.status === 0) {
+    message(`Finished: ${r.trace.length} steps traced.`, true);
+  } else if (/step limit/.test(r.stderr)) {
+    message(r.stderr.trimEnd() + '\nThe program was stopped at the step limit: does it loop forever?');
+  } else {
+    message(r.stderr.trimEnd());
+  }
+  showStep();
+  if (state.errorAsm) reveal(state.errorAsm);
+}
+
+function clearTrace() {
+  state.trace = null;
+  state.step = 0;
+  showStep();
+}
+
+// The memory cells written up to the current step, latest value each.
+function drawMemory() {
+  const cells = new Map();
+  const now = new Set();
+  for (let i = 0; i < state.step; ++i) {
+    for (const m of state.trace[i].wrote.matchAll(/\[(-?\d+)\]=(\S+)/g)) {
+      cells.set(Number(m[1]), m[2]);
+      if (i === state.step - 1) now.add(Number(m[1]));
+    }
+  }
+  const table = document.createElement('table');
+  [...cells.keys()].sort((a, b) => a - b).forEach((addr) => {
+    const tr = table.insertRow();
+    if (now.has(addr)) tr.className = 'now';
+    tr.insertCell().textContent = `[${addr}]`;
+    tr.insertCell().textContent = cells.get(addr);
+  });
+  $('memory').replaceChildren(table);
+}
+
+function showStep() {
+  const t = state.trace;
+  $('back').disabled = !t || state.step === 0;
+  $('forward').disabled = !t || state.step >= t.length;
+  $('step-pos').textContent = t ? `step ${state.step} of ${t.length}` : 'no trace';
+  $('step-wrote').textContent = t && state.step > 0 ? `— step ${state.step}: ${t[state.step - 1].wrote || 'nothing'}` : '';
+  if (t) drawMemory(); else $('memory').replaceChildren();
+  paint();
+  if (t && state.step > 0) reveal(t[state.step - 1].line);
+}
+
+// Scrolls an assembly line and its source line into view.
+function reveal(asmLine) {
+  const row = state.asmRows[asmLine - 1];
+  if (row) row.scrollIntoView({block: 'nearest'});
+  const s = sourceOf(asmLine);
+  if (s) {
+    const lh = $('source-marks').firstElementChild.offsetHeight;
+    const top = (s - 1) * lh;
+    if (top < src.scrollTop || top + lh > src.scrollTop + src.clientHeight) src.scrollTop = top - src.clientHeight / 3;
+  }
+}
+
+// ---- linking lines under the mouse and the caret ----
+
+function sourceLineAt(e) {
+  const lh = $('source-marks').firstElementChild.offsetHeight;
+  const y = e.clientY - src.getBoundingClientRect().top + src.scrollTop - 4;
+  const line = Math.floor(y / lh) + 1;
+  return line >= 1 && line <= $('source-marks').childElementCount ? line : 0;
+}
+
+function setHover(h) {
+  if (JSON.stringify(h) === JSON.stringify(state.hover)) return;
+  state.hover = h;
+  paint();
+}
+
+function caretLine() {
+  return src.value.slice(0, src.selectionStart).split('\n').length;
+}
+
+src.addEventListener('input', () => { drawSourceLines(); compileSoon(); });
+src.addEventListener('scroll', syncScroll);
+src.addEventListener('mousemove', (e) => { const l = sourceLineAt(e); setHover(l ? {pane: 'source', line: l} : null); });
+src.addEventListener('mouseleave', () => setHover(null));
+for (const ev of ['click', 'keyup', 'focus']) {
+  src.addEventListener(ev, () => { state.pick = {pane: 'source', line: caretLine()}; paint(); });
+}
+asmView.addEventListener('mouseover', (e) => {
+  const row = e.target.closest('.row');
+  setHover(row ? {pane: 'asm', line: Number(row.dataset.line)} : null);
+});
+asmView.addEventListener('mouseleave', () => setHover(null));
+asmView.addEventListener('click', (e) => {
+  const row = e.target.closest('.row');
+  if (row) { state.pick = {pane: 'asm', line: Number(row.dataset.line)}; paint(); }
+});
+$('run').addEventListener('click', run);
+$('forward').addEventListener('click', () => { state.step += 1; showStep(); });
+$('back').addEventListener('click', () => { state.step -= 1; showStep(); });
+
+function loadExample(name) {
+  const ex = EXAMPLES.find((e) => e.name === name);
+  if (!ex) return;
+  src.value = ex.source;
+  $('input').value = ex.input;
+  $('output').textContent = '';
+  drawSourceLines();
+  if (state.module) compile();
+}
+
+const menu = $('examples');
+for (const ex of EXAMPLES) menu.add(new Option(ex.name, ex.name));
+menu.addEventListener('change', () => loadExample(menu.value));
+menu.value = EXAMPLES.some((e) => e.name === 'sample') ? 'sample' : (EXAMPLES[0] || {}).name;
+loadExample(menu.value);
+
+createMinipas().then((m) => {
+  state.module = m;
+  compile();
+  const ms = Math.round(performance.now());
+  $('status').textContent = `ready in ${ms} ms`;
+  document.body.dataset.ready = ms;
+}, (err) => {
+  $('status').textContent = 'could not load the compiler: ' + err;
+  $('status').className = 'bad';
+});
