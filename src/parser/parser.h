@@ -13,9 +13,7 @@ int parserparse();
 using action_fn = void (*)(const int* v, int& result);
 
 // Called before every reduction with its rule number (tests record the
-// interleaving of actions and scanning through it); null when unused.  Unit
-// rules without an action that the engine folds into the move before them
-// are not reduced and not reported.
+// interleaving of actions and scanning through it); null when unused.
 extern void (*parser_reduce_hook)(int rule);
 
 // The line of the last token the engine shifted: the line an emitted
