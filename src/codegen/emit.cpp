@@ -46,11 +46,6 @@ struct writer {
         copy_bytes(p, s.data(), s.size());
         p += s.size();
     }
-    // A name of the table, where name_slack bytes past it may be written over.
-    void put_name(std::string_view s) {
-        copy_name(p, s.data(), s.size());
-        p += s.size();
-    }
     void put_int(int v) { p = std::to_chars(p, p + 12, v).ptr; }
     // On to column n of the line at `start`, whose columns up to n are spaces
     // already; one space when the text has reached it.
@@ -110,11 +105,11 @@ void put_addrfield(writer& w, const entry& e, varmode mode) {
     }
 }
 
-// The comment field comes last: a name there may write past itself.
+// The comment text of one operand.
 void put_txtarg(writer& w, const entry& e, varmode mode) {
     if (mode == vm_address) w.put('&');
     if (e.kind == ek_number) put_number(w, e);
-    else w.put_name(e.name());
+    else w.put(e.name());
 }
 
 // Room for what an operand can add to a line, in both of its fields.

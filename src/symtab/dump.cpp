@@ -1,6 +1,5 @@
 // The symbol table listing, printed after every subprogram and the main program.
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,11 +21,6 @@ struct line_writer {
         p += s.size();
     }
     void put(char c) { *p++ = c; }
-    // A name of the table; the line's room covers what it writes past itself.
-    void put_name(std::string_view s) {
-        copy_name(p, s.data(), s.size());
-        p += s.size();
-    }
     template <class Int>
     void put_int(Int v) { p = std::to_chars(p, p + 24, v).ptr; }
 };
@@ -36,30 +30,9 @@ void put_type(line_writer& w, variable_type vt) {
     else w.put("integer");
 }
 
-// An entry's index as decimal text, counted up line by line rather than
-// converted each time.  The digits end at the 16th character of `text`, so a
-// copy of 16 characters from the first digit always stays in bounds.
-class line_number {
-public:
-    void put(line_writer& w) const {
-        std::memcpy(w.p, first, 16);
-        w.p += text + 16 - first;
-    }
-    void next() {
-        char* d = text + 15;
-        while (d >= first && *d == '9') *d-- = '0';
-        if (d < first) *(first = d) = '1';
-        else ++*d;
-    }
-
-private:
-    char text[32] = "               0";
-    char* first = text + 15;
-};
-
-void entry_line(line_writer& w, const line_number& index, const entry& e) {
+void entry_line(line_writer& w, int index, const entry& e) {
     w.put("; ");
-    index.put(w);
+    w.put_int(index);
     if (e.islocal == 1) w.put(" Local ");
     else w.put(" Global ");
     switch (e.kind) {
@@ -72,7 +45,7 @@ void entry_line(line_writer& w, const line_number& index, const entry& e) {
     case ek_variable:
         if (e.reference == 1) w.put("reference ");
         w.put("variable ");
-        w.put_name(e.name());
+        w.put(e.name());
         w.put(' ');
         if (e.isarray) {
             w.put("array [");
@@ -87,18 +60,18 @@ void entry_line(line_writer& w, const line_number& index, const entry& e) {
         break;
     case ek_procedure:
         w.put("procedure ");
-        w.put_name(e.name());
+        w.put(e.name());
         w.put(' ');
         break;
     case ek_function:
         w.put("function ");
-        w.put_name(e.name());
+        w.put(e.name());
         w.put(' ');
         put_type(w, e.vartype);
         break;
     case ek_label:
         w.put("label ");
-        w.put_name(e.name());
+        w.put(e.name());
         w.put(' ');
         break;
     }
@@ -124,8 +97,7 @@ void symtable::dump(const std::string& title) {
     std::string head = "; Symbol table dump for " + title + "\n";
     os.write(head.data(), static_cast<std::streamsize>(head.size()));
     line_writer w{buffer.get()};
-    line_number index;
-    for (int i = 0; i < entrycount; ++i, index.next()) {
+    for (int i = 0; i < entrycount; ++i) {
         const entry& e = (*this)[static_cast<unsigned>(i)];
         std::size_t used = static_cast<std::size_t>(w.p - buffer.get());
         if (used >= block || capacity - used < e.name_size + line_room) {
@@ -133,7 +105,7 @@ void symtable::dump(const std::string& title) {
             reserve(e.name_size + line_room);
             w.p = buffer.get();
         }
-        entry_line(w, index, e);
+        entry_line(w, i, e);
     }
     w.put('\n');
     send(w.p);

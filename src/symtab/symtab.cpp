@@ -167,17 +167,14 @@ void symtable::clear() {
 // ---- name arena ----
 
 const char* symtable::name_arena::store(std::string_view s) {
-    static const char no_name[name_slack] = {};
-    if (s.empty()) return no_name;
+    if (s.empty()) return "";
     if (chunks.empty() || s.size() > chunks[current].size - top) {
         // On to the next chunk; one too small for the name gets a larger one
         // inserted before it.
         std::size_t next = chunks.empty() ? 0 : current + 1;
         if (next == chunks.size() || chunks[next].size < s.size()) {
             std::size_t size = std::max(next == 0 ? first_size : later_size, s.size());
-            // Every chunk keeps name_slack bytes, all of them set, past the
-            // room for names.
-            chunk c{std::unique_ptr<char[]>(new char[size + name_slack]()), size};
+            chunk c{std::unique_ptr<char[]>(new char[size]), size};
             chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(next), std::move(c));
         }
         current = next;

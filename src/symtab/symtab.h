@@ -107,8 +107,8 @@ private:
     std::vector<entry*> blocks;
 
     // Names, copied in once each and never moved, so an entry keeps a plain
-    // pointer; name_slack bytes can be read past the end of each.  Chunks
-    // are reused after the local region is dropped.  The first is small.
+    // pointer.  Chunks are reused after the local region is dropped.  The
+    // first is small.
     struct name_arena {
         struct chunk {
             std::unique_ptr<char[]> text;
