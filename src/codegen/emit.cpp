@@ -12,25 +12,8 @@
 #include "symtab/symtab.h"
 
 bool generatemem = false;
-body_buffer storage;
+std::string storage;
 std::vector<int>* linerecord = nullptr;
-
-char* body_buffer::room(std::size_t n) {
-    if (capacity - used < n) {
-        std::size_t bigger = capacity * 2 > used + n ? capacity * 2 : used + n + (std::size_t{1} << 16);
-        std::unique_ptr<char[]> t(new char[bigger]);
-        if (used > 0) std::memcpy(t.get(), text.get(), used);
-        text = std::move(t);
-        capacity = bigger;
-    }
-    return text.get() + used;
-}
-
-void body_buffer::append(std::string_view s) {
-    char* end = room(s.size());
-    if (!s.empty()) std::memcpy(end, s.data(), s.size());
-    commit(end + s.size());
-}
 
 namespace {
 
@@ -137,52 +120,28 @@ void record_line(int line) {
 // Reused for every line, so building a line allocates nothing once warm.
 std::string line;
 
-// Lines on their way to the output stream, handed over in blocks of
-// `pending_block`; the room past a block lets a line of up to `line_limit`
-// characters be built in place at the end.
-constexpr std::size_t pending_block = std::size_t{1} << 16, line_limit = 4096;
-char pending[pending_block + line_limit];
-std::size_t pending_size = 0;
+// Lines on their way to the output stream, handed over in blocks: no system
+// call per line.
+constexpr std::size_t pending_block = std::size_t{1} << 16;
+std::string pending;
 
-void output(const char* text, std::size_t n) {
-    if (n > sizeof pending - pending_size) {
-        flush_output();
-        if (n > sizeof pending) {
-            compiler_output_stream->write(text, static_cast<std::streamsize>(n));
-            return;
-        }
-    }
-    std::memcpy(pending + pending_size, text, n);
-    pending_size += n;
-    if (pending_size >= pending_block) flush_output();
+void output(std::string_view text) {
+    pending.append(text);
+    if (pending.size() >= pending_block) flush_output();
 }
 
-// Where a line of at most `need` characters is built: in place at the end of
-// the body buffer or of the pending lines, whichever it goes to, or in `line`
-// when it is too long for the pending block.  Nothing is sent on before
+// Room for a line of at most `need` characters.  Nothing is sent on before
 // `end_line`, so a line given up leaves nothing behind.
 char* begin_line(std::size_t need) {
-    if (generatemem) return storage.room(need);
-    if (need <= line_limit) {
-        if (need > sizeof pending - pending_size) flush_output();
-        return pending + pending_size;
-    }
     if (line.size() < need) line.resize(need);
     return line.data();
 }
 
 // Sends on the line built at `start`, up to `end`.
-void end_line(char* start, char* end) {
-    if (generatemem) {
-        storage.commit(end);
-        return;
-    }
-    if (start != pending + pending_size) {
-        output(start, static_cast<std::size_t>(end - start));
-        return;
-    }
-    pending_size = static_cast<std::size_t>(end - pending);
-    if (pending_size >= pending_block) flush_output();
+void end_line(const char* start, const char* end) {
+    std::string_view text(start, static_cast<std::size_t>(end - start));
+    if (generatemem) storage.append(text);
+    else output(text);
 }
 
 }  // namespace
@@ -271,27 +230,26 @@ void genlabel(int index) {
 }
 
 void write_line(std::string_view text) {
-    output(text.data(), text.size());
-    output("\n", 1);
+    output(text);
+    output("\n");
     if (linerecord) linerecord->push_back(0);
 }
 
 void flush_storage() {
     // What is pending goes first; the body then goes to the stream as it is.
     flush_output();
-    std::string_view body = storage.view();
-    compiler_output_stream->write(body.data(), static_cast<std::streamsize>(body.size()));
+    compiler_output_stream->write(storage.data(), static_cast<std::streamsize>(storage.size()));
     storage.clear();
     if (linerecord) linerecord->insert(linerecord->end(), storage_lines.begin(), storage_lines.end());
     storage_lines.clear();
 }
 
 void discard_output() {
-    pending_size = 0;
+    pending.clear();
     storage_lines.clear();
 }
 
 void flush_output() {
-    compiler_output_stream->write(pending, static_cast<std::streamsize>(pending_size));
-    pending_size = 0;
+    compiler_output_stream->write(pending.data(), static_cast<std::streamsize>(pending.size()));
+    pending.clear();
 }

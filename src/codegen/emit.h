@@ -3,34 +3,14 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 enum varmode { vm_address = 0, vm_value = 1 };
 
-// The lines of a subprogram body, each ended by "\n", kept until the lines
-// before them are out.  A line is built in place at the end.
-class body_buffer {
-public:
-    bool empty() const { return used == 0; }
-    std::string_view view() const { return {text.get(), used}; }
-    void clear() { used = 0; }
-    void append(std::string_view s);
-    // Room for `n` more characters at the end, where a line is built.
-    char* room(std::size_t n);
-    // Keeps what was built at the end, up to `end`.
-    void commit(const char* end) { used = static_cast<std::size_t>(end - text.get()); }
-
-private:
-    std::unique_ptr<char[]> text;
-    std::size_t used = 0;
-    std::size_t capacity = 0;
-};
-
 extern bool generatemem;     // lines go to `storage` instead of the output
-extern body_buffer storage;  // buffered lines of a subprogram body
+extern std::string storage;  // buffered lines of a subprogram body, each ended by "\n"
 
 // When set, receives the source line of every line written to the output,
 // in the order of the output: the line of the last token shifted for an

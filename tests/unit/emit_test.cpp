@@ -83,7 +83,7 @@ TEST_F(emit_test, LinesOfTheMainProgram) {
                                  "        push.i  #20                     ;push.i  &$t1",
                                  "        call.i  #f                      ;call.i  &f",
                                  "        exit                            ;exit    "}));
-    EXPECT_EQ(storage.view(), "");
+    EXPECT_EQ(storage, "");
 }
 
 TEST_F(emit_test, LinesOfASubprogramBodyAreHeldUntilFlushed) {
@@ -121,12 +121,12 @@ TEST_F(emit_test, LinesOfASubprogramBodyAreHeldUntilFlushed) {
                                     "        leave                           ;leave   ",
                                     "        return                          ;return  "});
     EXPECT_EQ(out.text(), before);
-    EXPECT_EQ(storage.view(), body);
+    EXPECT_EQ(storage, body);
 
     write_line("p:");
     flush_storage();
     EXPECT_EQ(out.text(), before + "p:\n" + body);
-    EXPECT_EQ(storage.view(), "");
+    EXPECT_EQ(storage, "");
     flush_storage();
     EXPECT_EQ(out.text(), before + "p:\n" + body);
 
@@ -248,7 +248,7 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
             storage.clear();
             storage.append("        exit                            ;exit    \n");
             gencode("mov", x, vm_value, y, vm_value);
-            const std::string out_before = capture.text(), storage_before(storage.view());
+            const std::string out_before = capture.text(), storage_before(storage);
             try {
                 c.emit();
                 ADD_FAILURE() << "no error";
@@ -256,11 +256,11 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
                 EXPECT_EQ(e.message, c.message);
             }
             EXPECT_EQ(capture.text(), out_before);
-            EXPECT_EQ(storage.view(), storage_before);
+            EXPECT_EQ(storage, storage_before);
             // The next line comes out whole.
             gencode("mov", y, vm_value, x, vm_value);
             const std::string next = "        mov.i   12,8                    ;mov.i   y,x\n";
-            EXPECT_EQ(buffered ? std::string(storage.view()) : capture.text(),
+            EXPECT_EQ(buffered ? std::string(storage) : capture.text(),
                       (buffered ? storage_before : out_before) + next);
             generatemem = false;
         }
