@@ -74,6 +74,10 @@ for (const f of fs.readdirSync(examplesDir).filter((f) => f.endsWith('.pas')).so
 // read(x); y := x * 2; write(y) with x at 0, y at 4 and the temporary at 8.
 const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x);\n  y := x * 2;\n  write(y)\nend.\n';
 
+// A procedure reading into its parameter; its body is written before the
+// main program's, from line 2 of the assembly (the label get).
+const reading = 'program p(input, output);\nvar x: integer;\nprocedure get(v: integer);\nbegin\n  read(v)\nend;\nbegin\n  get(x);\n  write(x)\nend.\n';
+
 test('trace of a run: the line of each step and what it wrote', async () => {
   const m = await ready;
   const c = m.compile(doubling);
@@ -96,12 +100,13 @@ test('runtime errors: bad input, end of input, a file that does not load', async
   const m = await ready;
   const c = m.compile(doubling);
   const cases = [
-    ['x', 'Runtime error: invalid integer x in input at line 3\n'],
-    ['', 'Runtime error: read past the end of input at line 3\n'],
+    ['x', 'Runtime error: invalid integer x in input at line 3\n  in the main program\n'],
+    ['', 'Runtime error: read past the end of input at line 3\n  in the main program\n'],
   ];
   for (const [input, stderr] of cases) {
     const r = m.run(c.assembly, input, 1000);
     assert.deepEqual([r.status, r.stdout, r.stderr], [3, '', stderr]);
+    // The step that failed is the last of the trace.
     assert.deepEqual(r.trace.map((s) => s.line), [1, 3]);
   }
   const bad = m.run('        jump.i  #nowhere\n', '', 1000);
@@ -109,23 +114,43 @@ test('runtime errors: bad input, end of input, a file that does not load', async
   assert.match(bad.stderr, /^Runtime error: .* at line 1\n$/);
 });
 
+test('a runtime error in a procedure names the call that entered it', async () => {
+  const m = await ready;
+  const c = m.compile(reading);
+  const r = m.run(c.assembly, '', 1000);
+  // The assembly alone does not say get is a procedure: it is named bare.
+  assert.deepEqual([r.status, r.stdout, r.stderr],
+                   [3, '', 'Runtime error: read past the end of input at line 4\n' +
+                           '  in get, called at line 9\n  in the main program\n']);
+  // jump, push, call, enter, and the read that failed.
+  assert.deepEqual(r.trace.map((s) => s.line), [1, 8, 9, 3, 4]);
+});
+
+// Assembly lines 1 and 3 start it; each turn of the loop runs lines 5 (the
+// comparison, taken), 9, 11, 12, 13, 14 (the write) and 15 (back to 4).
+const forever = 'program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    begin\n      i := i + 1;\n      write(i)\n    end\nend.\n';
+
 test('a loop that never ends stops at the step limit; the trace keeps the first 100,000 steps', async () => {
   const m = await ready;
-  const c = m.compile('program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    begin\n      i := i + 1;\n      write(i)\n    end\nend.\n');
+  const c = m.compile(forever);
   assert.equal(c.status, 0, c.stderr);
+  // Steps 1 to 3 are lines 1, 3 and 5; the fourth, line 9, is not taken.
   const small = m.run(c.assembly, '', 3);
-  assert.equal(small.status, 3);
-  assert.equal(small.trace.length, 3);
-  assert.match(small.stderr, /^Runtime error: step limit of 3 steps exceeded at line \d+\n$/);
+  assert.deepEqual([small.status, small.stdout], [3, '']);
+  assert.deepEqual(small.trace.map((s) => s.line), [1, 3, 5]);
+  assert.equal(small.stderr, 'Runtime error: step limit of 3 steps exceeded at line 9\n  in the main program\n');
 
+  // 300,000 = 2 + 7 * 42,856 + 6: 42,857 writes, and the jump at line 15
+  // is the step refused.
   const big = m.run(c.assembly, '', 300000);
   assert.equal(big.status, 3);
-  assert.equal(big.trace.length, 100000);
-  assert.match(big.stderr, /^Runtime error: step limit of 300000 steps exceeded at line \d+\n$/);
-  // Every number written up to the limit, not only those in the trace.
+  assert.equal(big.stderr, 'Runtime error: step limit of 300000 steps exceeded at line 15\n  in the main program\n');
   const out = big.stdout.split('\n');
-  out.pop();
-  const writes = out.length;
-  assert.ok(writes > big.trace.filter((s) => s.wrote.startsWith('output')).length);
+  assert.equal(out.pop(), '');
+  assert.equal(out.length, 42857);
   out.forEach((v, i) => assert.equal(v, String(i + 1)));
+  // 100,000 = 2 + 7 * 14,285 + 3: the last step kept is line 11.
+  assert.equal(big.trace.length, 100000);
+  assert.deepEqual(big.trace.slice(-4).map((s) => s.line), [15, 5, 9, 11]);
+  assert.equal(big.trace.filter((s) => s.wrote.startsWith('output')).length, 14285);
 });
