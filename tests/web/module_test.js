@@ -1,15 +1,19 @@
 // The WebAssembly module against the command-line tools' expectations: every
 // golden case through compile (status, assembly, listing and standard error
 // byte for byte), every example through run against its expected output, and
-// the run's trace and step limit on programs worked out by hand.
-// Usage: node tests/web/module_test.js build-web/site
+// the run's trace and step limit on programs worked out by hand.  The source
+// line record of every golden case must equal the native build's, as its
+// tests/web/source_lines prints it.
+// Usage: node tests/web/module_test.js build-web/site [build/tests/web/source_lines]
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 
 const root = path.join(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
+const nativeLines = path.resolve(process.argv[3] || path.join(root, 'build', 'tests', 'web', 'source_lines'));
 const ready = require(path.join(site, 'minipas.js'))();
 const read = (f) => fs.readFileSync(f, 'utf8');
 
@@ -36,7 +40,19 @@ function parseExpect(text) {
 const lineCount = (text) => text.split('\n').length - (text.endsWith('\n') || text === '' ? 1 : 0);
 
 const goldenDir = path.join(root, 'tests', 'golden');
-for (const f of fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort()) {
+const goldenFiles = fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort();
+// One line of numbers per file, in the order given.
+const nativeRecord = (() => {
+  if (!fs.existsSync(nativeLines)) return null;
+  const text = execFileSync(nativeLines, goldenFiles.map((f) => path.join(goldenDir, f)), {encoding: 'utf8'});
+  return text.split('\n').slice(0, goldenFiles.length).map((l) => (l === '' ? [] : l.split(' ').map(Number)));
+})();
+
+test('the native source line record is there to compare with', () => {
+  assert.ok(nativeRecord, `${nativeLines} is missing: build the native tree first (cmake --build build)`);
+});
+
+goldenFiles.forEach((f, index) => {
   const name = f.slice(0, -4);
   test(`golden ${name}`, async () => {
     const m = await ready;
@@ -51,8 +67,9 @@ for (const f of fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort
     assert.equal(got.lines.length, lineCount(got.assembly));
     const sourceLines = lineCount(source);
     for (const l of got.lines) assert.ok(Number.isInteger(l) && l >= 0 && l <= sourceLines, `line ${l}`);
+    if (nativeRecord) assert.deepEqual(got.lines, nativeRecord[index]);
   });
-}
+});
 
 const examplesDir = path.join(root, 'examples');
 for (const f of fs.readdirSync(examplesDir).filter((f) => f.endsWith('.pas')).sort()) {
@@ -77,6 +94,16 @@ const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x
 // A procedure reading into its parameter; its body is written before the
 // main program's, from line 2 of the assembly (the label get).
 const reading = 'program p(input, output);\nvar x: integer;\nprocedure get(v: integer);\nbegin\n  read(v)\nend;\nbegin\n  get(x);\n  write(x)\nend.\n';
+
+test('source lines: each instruction is charged to the last token read when it was written', async () => {
+  const m = await ready;
+  // jump to the main program after the heading; the label has none; read,
+  // mul and mov, write, exit on their statements' lines.
+  assert.deepEqual(m.compile(doubling).lines, [1, 0, 4, 5, 5, 6, 7]);
+  // enter is written at the body's end, when the frame size is known, so it
+  // shares line 6 with leave and return; push, call and incsp are line 8.
+  assert.deepEqual(m.compile(reading).lines, [1, 0, 6, 5, 6, 6, 0, 8, 8, 8, 9, 10]);
+});
 
 test('trace of a run: the line of each step and what it wrote', async () => {
   const m = await ready;
