@@ -30,6 +30,9 @@ function serve() {
 const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x);\n  y := x * 2;\n  write(y)\nend.\n';
 // read(a, b); write(a div b): the division is the fifth assembly line.
 const division = 'program p(input, output);\nvar a, b: integer;\nbegin\n  read(a, b);\n  write(a div b)\nend.\n';
+// A procedure reading into its parameter: the read is assembly line 4 and
+// source line 5, and the call that entered get is assembly line 9.
+const reading = 'program p(input, output);\nvar x: integer;\nprocedure get(v: integer);\nbegin\n  read(v)\nend;\nbegin\n  get(x);\n  write(x)\nend.\n';
 const forever = 'program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    i := i + 1\nend.\n';
 
 let server, browser, page, url;
@@ -139,22 +142,33 @@ test('a runtime error marks its assembly line and its source line', async () => 
   await page.waitForFunction(() => /div\.i/.test(document.getElementById('assembly').textContent));
   await setInput('7 0');
   await runAndWait();
-  assert.match(await text('#messages'), /^Runtime error: division by zero at line 5$/m);
+  assert.equal(await text('#messages'), 'Runtime error: division by zero at line 5\n  in the main program');
   assert.deepEqual(await rowsWith('error'), [5]);
+  assert.deepEqual(await sourceWith('error'), [5]);
+});
+
+test('a runtime error in a procedure marks the failing line, not the call', async () => {
+  await typeProgram(reading);
+  await page.waitForFunction(() => /call\.i/.test(document.getElementById('assembly').textContent));
+  await setInput('');
+  await runAndWait();
+  assert.equal(await text('#messages'),
+               'Runtime error: read past the end of input at line 4\n  in get, called at line 9\n  in the main program');
+  assert.deepEqual(await rowsWith('error'), [4]);
   assert.deepEqual(await sourceWith('error'), [5]);
 });
 
 test('a compile error marks its line and keeps the last good assembly', async () => {
   const before = await assemblyText();
-  // After the program's last newline: "bogus" stands on line 8.
+  // Ten lines, an empty one after the last newline, and "bogus" on line 12.
   await page.click('#source');
   await page.keyboard.down('Control');
   await page.keyboard.press('End');
   await page.keyboard.up('Control');
   await page.type('#source', '\nbogus');
   await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
-  assert.match(await text('#messages'), /^Error:.* in line 8$/m);
-  assert.deepEqual(await sourceWith('error'), [8]);
+  assert.match(await text('#messages'), /^Error:.* in line 12$/m);
+  assert.deepEqual(await sourceWith('error'), [12]);
   assert.equal(await assemblyText(), before);
   assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
 });
