@@ -82,7 +82,8 @@ const text = (sel) => page.$eval(sel, (el) => el.textContent);
 async function hoverSource(line) {
   const box = await (await page.$('#source')).boundingBox();
   const lh = await page.$eval('#source-marks div', (d) => d.offsetHeight);
-  await page.mouse.move(box.x + 40, box.y + 4 + (line - 1) * lh + lh / 2);
+  const scrolled = await page.$eval('#source', (el) => el.scrollTop);
+  await page.mouse.move(box.x + 40, box.y + 4 + (line - 1) * lh - scrolled + lh / 2);
 }
 
 async function runAndWait() {
@@ -190,8 +191,13 @@ test('screenshot of an example', async () => {
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
   await page.$eval('#max-steps', (el) => { el.value = '10000000'; });
   await runAndWait();
+  // Four steps before the loop, then fifteen a turn: step 40 is the sixth
+  // of the third, the address of nums[3] (36 + 2 * 4) for read(nums[i]).
   for (let i = 0; i < 40; ++i) await page.click('#forward');
-  await hoverSource(16);
+  assert.deepEqual(await sourceWith('current'), [47]);
+  assert.equal(await text('#step-wrote'), '— step 40: [88]=44');
+  await hoverSource(48);
+  assert.deepEqual(await sourceWith('focus'), [48]);
   const file = path.join(site, '..', 'playground.png');
   await page.screenshot({path: file});
   assert.ok(fs.statSync(file).size > 10000);
