@@ -1,7 +1,6 @@
 // The module's two calls, compile and run, as JavaScript sees them.
 #include <emscripten/bind.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,10 +15,8 @@ namespace {
 // and the source line of each line of the file (0 for none).
 val compile(const std::string& source) {
     compilation c = compile_memory(source, true);
-    std::size_t count = static_cast<std::size_t>(std::count(c.assembly.begin(), c.assembly.end(), '\n'));
-    if (!c.assembly.empty() && c.assembly.back() != '\n') ++count;
     val lines = val::array();
-    for (std::size_t i = 0; i < count; ++i) lines.call<void>("push", i < c.lines.size() ? c.lines[i] : 0);
+    for (int line : c.lines) lines.call<void>("push", line);
     val r = val::object();
     r.set("status", c.status);
     r.set("assembly", c.assembly);

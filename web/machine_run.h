@@ -24,7 +24,7 @@ struct run_result {
 };
 
 // The first steps kept in a trace; a longer run still runs to its end.
-constexpr std::uint64_t trace_limit = 100000;
+constexpr std::size_t trace_limit = 100000;
 
 // `max_steps` as `--max-steps`: zero stops at the first instruction.
 run_result run_machine(std::string_view assembly, std::string_view input, std::uint64_t max_steps);

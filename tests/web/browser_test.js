@@ -30,6 +30,9 @@ function serve() {
 const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x);\n  y := x * 2;\n  write(y)\nend.\n';
 // read(a, b); write(a div b): the division is the fifth assembly line.
 const division = 'program p(input, output);\nvar a, b: integer;\nbegin\n  read(a, b);\n  write(a div b)\nend.\n';
+// A procedure reading into its parameter: the read is assembly line 4 and
+// source line 5, and the call that entered get is assembly line 9.
+const reading = 'program p(input, output);\nvar x: integer;\nprocedure get(v: integer);\nbegin\n  read(v)\nend;\nbegin\n  get(x);\n  write(x)\nend.\n';
 const forever = 'program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    i := i + 1\nend.\n';
 
 let server, browser, page, url;
@@ -79,7 +82,8 @@ const text = (sel) => page.$eval(sel, (el) => el.textContent);
 async function hoverSource(line) {
   const box = await (await page.$('#source')).boundingBox();
   const lh = await page.$eval('#source-marks div', (d) => d.offsetHeight);
-  await page.mouse.move(box.x + 40, box.y + 4 + (line - 1) * lh + lh / 2);
+  const scrolled = await page.$eval('#source', (el) => el.scrollTop);
+  await page.mouse.move(box.x + 40, box.y + 4 + (line - 1) * lh - scrolled + lh / 2);
 }
 
 async function runAndWait() {
@@ -139,22 +143,33 @@ test('a runtime error marks its assembly line and its source line', async () => 
   await page.waitForFunction(() => /div\.i/.test(document.getElementById('assembly').textContent));
   await setInput('7 0');
   await runAndWait();
-  assert.match(await text('#messages'), /^Runtime error: division by zero at line 5$/m);
+  assert.equal(await text('#messages'), 'Runtime error: division by zero at line 5\n  in the main program');
   assert.deepEqual(await rowsWith('error'), [5]);
+  assert.deepEqual(await sourceWith('error'), [5]);
+});
+
+test('a runtime error in a procedure marks the failing line, not the call', async () => {
+  await typeProgram(reading);
+  await page.waitForFunction(() => /call\.i/.test(document.getElementById('assembly').textContent));
+  await setInput('');
+  await runAndWait();
+  assert.equal(await text('#messages'),
+               'Runtime error: read past the end of input at line 4\n  in get, called at line 9\n  in the main program');
+  assert.deepEqual(await rowsWith('error'), [4]);
   assert.deepEqual(await sourceWith('error'), [5]);
 });
 
 test('a compile error marks its line and keeps the last good assembly', async () => {
   const before = await assemblyText();
-  // After the program's last newline: "bogus" stands on line 8.
+  // Ten lines, an empty one after the last newline, and "bogus" on line 12.
   await page.click('#source');
   await page.keyboard.down('Control');
   await page.keyboard.press('End');
   await page.keyboard.up('Control');
   await page.type('#source', '\nbogus');
   await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
-  assert.match(await text('#messages'), /^Error:.* in line 8$/m);
-  assert.deepEqual(await sourceWith('error'), [8]);
+  assert.match(await text('#messages'), /^Error:.* in line 12$/m);
+  assert.deepEqual(await sourceWith('error'), [12]);
   assert.equal(await assemblyText(), before);
   assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
 });
@@ -176,8 +191,13 @@ test('screenshot of an example', async () => {
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
   await page.$eval('#max-steps', (el) => { el.value = '10000000'; });
   await runAndWait();
+  // Four steps before the loop, then fifteen a turn: step 40 is the sixth
+  // of the third, the address of nums[3] (36 + 2 * 4) for read(nums[i]).
   for (let i = 0; i < 40; ++i) await page.click('#forward');
-  await hoverSource(16);
+  assert.deepEqual(await sourceWith('current'), [47]);
+  assert.equal(await text('#step-wrote'), '— step 40: [88]=44');
+  await hoverSource(48);
+  assert.deepEqual(await sourceWith('focus'), [48]);
   const file = path.join(site, '..', 'playground.png');
   await page.screenshot({path: file});
   assert.ok(fs.statSync(file).size > 10000);

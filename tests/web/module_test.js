@@ -1,15 +1,19 @@
 // The WebAssembly module against the command-line tools' expectations: every
 // golden case through compile (status, assembly, listing and standard error
 // byte for byte), every example through run against its expected output, and
-// the run's trace and step limit on programs worked out by hand.
-// Usage: node tests/web/module_test.js build-web/site
+// the run's trace and step limit on programs worked out by hand.  The source
+// line record of every golden case must equal the native build's, as its
+// tests/web/source_lines prints it.
+// Usage: node tests/web/module_test.js build-web/site [build/tests/web/source_lines]
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 
 const root = path.join(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
+const nativeLines = path.resolve(process.argv[3] || path.join(root, 'build', 'tests', 'web', 'source_lines'));
 const ready = require(path.join(site, 'minipas.js'))();
 const read = (f) => fs.readFileSync(f, 'utf8');
 
@@ -36,7 +40,19 @@ function parseExpect(text) {
 const lineCount = (text) => text.split('\n').length - (text.endsWith('\n') || text === '' ? 1 : 0);
 
 const goldenDir = path.join(root, 'tests', 'golden');
-for (const f of fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort()) {
+const goldenFiles = fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort();
+// One line of numbers per file, in the order given.
+const nativeRecord = (() => {
+  if (!fs.existsSync(nativeLines)) return null;
+  const text = execFileSync(nativeLines, goldenFiles.map((f) => path.join(goldenDir, f)), {encoding: 'utf8'});
+  return text.split('\n').slice(0, goldenFiles.length).map((l) => (l === '' ? [] : l.split(' ').map(Number)));
+})();
+
+test('the native source line record is there to compare with', () => {
+  assert.ok(nativeRecord, `${nativeLines} is missing: build the native tree first (cmake --build build)`);
+});
+
+goldenFiles.forEach((f, index) => {
   const name = f.slice(0, -4);
   test(`golden ${name}`, async () => {
     const m = await ready;
@@ -51,8 +67,9 @@ for (const f of fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort
     assert.equal(got.lines.length, lineCount(got.assembly));
     const sourceLines = lineCount(source);
     for (const l of got.lines) assert.ok(Number.isInteger(l) && l >= 0 && l <= sourceLines, `line ${l}`);
+    if (nativeRecord) assert.deepEqual(got.lines, nativeRecord[index]);
   });
-}
+});
 
 const examplesDir = path.join(root, 'examples');
 for (const f of fs.readdirSync(examplesDir).filter((f) => f.endsWith('.pas')).sort()) {
@@ -73,6 +90,20 @@ for (const f of fs.readdirSync(examplesDir).filter((f) => f.endsWith('.pas')).so
 
 // read(x); y := x * 2; write(y) with x at 0, y at 4 and the temporary at 8.
 const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x);\n  y := x * 2;\n  write(y)\nend.\n';
+
+// A procedure reading into its parameter; its body is written before the
+// main program's, from line 2 of the assembly (the label get).
+const reading = 'program p(input, output);\nvar x: integer;\nprocedure get(v: integer);\nbegin\n  read(v)\nend;\nbegin\n  get(x);\n  write(x)\nend.\n';
+
+test('source lines: each instruction is charged to the last token read when it was written', async () => {
+  const m = await ready;
+  // jump to the main program after the heading; the label has none; read,
+  // mul and mov, write, exit on their statements' lines.
+  assert.deepEqual(m.compile(doubling).lines, [1, 0, 4, 5, 5, 6, 7]);
+  // enter is written at the body's end, when the frame size is known, so it
+  // shares line 6 with leave and return; push, call and incsp are line 8.
+  assert.deepEqual(m.compile(reading).lines, [1, 0, 6, 5, 6, 6, 0, 8, 8, 8, 9, 10]);
+});
 
 test('trace of a run: the line of each step and what it wrote', async () => {
   const m = await ready;
@@ -96,12 +127,13 @@ test('runtime errors: bad input, end of input, a file that does not load', async
   const m = await ready;
   const c = m.compile(doubling);
   const cases = [
-    ['x', 'Runtime error: invalid integer x in input at line 3\n'],
-    ['', 'Runtime error: read past the end of input at line 3\n'],
+    ['x', 'Runtime error: invalid integer x in input at line 3\n  in the main program\n'],
+    ['', 'Runtime error: read past the end of input at line 3\n  in the main program\n'],
   ];
   for (const [input, stderr] of cases) {
     const r = m.run(c.assembly, input, 1000);
     assert.deepEqual([r.status, r.stdout, r.stderr], [3, '', stderr]);
+    // The step that failed is the last of the trace.
     assert.deepEqual(r.trace.map((s) => s.line), [1, 3]);
   }
   const bad = m.run('        jump.i  #nowhere\n', '', 1000);
@@ -109,23 +141,43 @@ test('runtime errors: bad input, end of input, a file that does not load', async
   assert.match(bad.stderr, /^Runtime error: .* at line 1\n$/);
 });
 
+test('a runtime error in a procedure names the call that entered it', async () => {
+  const m = await ready;
+  const c = m.compile(reading);
+  const r = m.run(c.assembly, '', 1000);
+  // The assembly alone does not say get is a procedure: it is named bare.
+  assert.deepEqual([r.status, r.stdout, r.stderr],
+                   [3, '', 'Runtime error: read past the end of input at line 4\n' +
+                           '  in get, called at line 9\n  in the main program\n']);
+  // jump, push, call, enter, and the read that failed.
+  assert.deepEqual(r.trace.map((s) => s.line), [1, 8, 9, 3, 4]);
+});
+
+// Assembly lines 1 and 3 start it; each turn of the loop runs lines 5 (the
+// comparison, taken), 9, 11, 12, 13, 14 (the write) and 15 (back to 4).
+const forever = 'program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    begin\n      i := i + 1;\n      write(i)\n    end\nend.\n';
+
 test('a loop that never ends stops at the step limit; the trace keeps the first 100,000 steps', async () => {
   const m = await ready;
-  const c = m.compile('program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    begin\n      i := i + 1;\n      write(i)\n    end\nend.\n');
+  const c = m.compile(forever);
   assert.equal(c.status, 0, c.stderr);
+  // Steps 1 to 3 are lines 1, 3 and 5; the fourth, line 9, is not taken.
   const small = m.run(c.assembly, '', 3);
-  assert.equal(small.status, 3);
-  assert.equal(small.trace.length, 3);
-  assert.match(small.stderr, /^Runtime error: step limit of 3 steps exceeded at line \d+\n$/);
+  assert.deepEqual([small.status, small.stdout], [3, '']);
+  assert.deepEqual(small.trace.map((s) => s.line), [1, 3, 5]);
+  assert.equal(small.stderr, 'Runtime error: step limit of 3 steps exceeded at line 9\n  in the main program\n');
 
+  // 300,000 = 2 + 7 * 42,856 + 6: 42,857 writes, and the jump at line 15
+  // is the step refused.
   const big = m.run(c.assembly, '', 300000);
   assert.equal(big.status, 3);
-  assert.equal(big.trace.length, 100000);
-  assert.match(big.stderr, /^Runtime error: step limit of 300000 steps exceeded at line \d+\n$/);
-  // Every number written up to the limit, not only those in the trace.
+  assert.equal(big.stderr, 'Runtime error: step limit of 300000 steps exceeded at line 15\n  in the main program\n');
   const out = big.stdout.split('\n');
-  out.pop();
-  const writes = out.length;
-  assert.ok(writes > big.trace.filter((s) => s.wrote.startsWith('output')).length);
+  assert.equal(out.pop(), '');
+  assert.equal(out.length, 42857);
   out.forEach((v, i) => assert.equal(v, String(i + 1)));
+  // 100,000 = 2 + 7 * 14,285 + 3: the last step kept is line 11.
+  assert.equal(big.trace.length, 100000);
+  assert.deepEqual(big.trace.slice(-4).map((s) => s.line), [15, 5, 9, 11]);
+  assert.equal(big.trace.filter((s) => s.wrote.startsWith('output')).length, 14285);
 });

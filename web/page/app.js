@@ -151,7 +151,8 @@ function showRun(r) {
   $('output').textContent = r.stdout;
   state.trace = r.trace;
   state.step = 0;
-  const m = /at line (\d+)$/.exec(r.stderr.trimEnd());
+  // The error's own line comes first; the call chain below names other lines.
+  const m = / at line (\d+)$/.exec(r.stderr.split('\n')[0]);
   state.errorAsm = m ? Number(m[1]) : 0;
   state.errorSource = state.errorAsm ? sourceOf(state.errorAsm) : 0;
   if (r.status === 0) {

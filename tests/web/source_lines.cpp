@@ -1,0 +1,24 @@
+// Prints the compiler's source line record for each file named, one line of
+// numbers per file, so the playground's test can hold the WebAssembly build's
+// `lines` against the native build's.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "main/compile.h"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream f(argv[i], std::ios::binary);
+        if (!f) {
+            std::cerr << "source_lines: cannot read " << argv[i] << '\n';
+            return 2;
+        }
+        std::ostringstream text;
+        text << f.rdbuf();
+        compilation c = compile_memory(text.str(), true);
+        for (std::size_t k = 0; k < c.lines.size(); ++k) std::cout << (k ? " " : "") << c.lines[k];
+        std::cout << '\n';
+    }
+    return 0;
+}
