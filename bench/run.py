@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """Compile-time benchmark: builds a release minipas and prints, for generated
-programs of 10k, 100k and 1M source lines, the median compile time (wall, and
-CPU over both of the compiler's threads), source lines per second, MB/s of
-assembly, peak resident memory and bytes per symbol table entry, against the
-floor of copying the same bytes (read the source, write files the size of the
-assembly and listing with cat). Then the smallest program against starting a
-trivial process.
+programs of 10k, 100k and 1M source lines, the median compile time (wall
+and CPU), source lines per second, MB/s of assembly, peak resident memory
+and bytes per symbol table entry, against the floor of copying the same bytes
+(read the source, write files the size of the assembly and listing with
+cat). Then the smallest program against starting a trivial process.
 
     bench/run.py [--runs N] [--sizes 10000,100000,1000000]
 """
@@ -80,7 +79,7 @@ def main():
         t = statistics.median(compile_times)
         f = statistics.median(floor_times)
         rows.append((n, lines, entries, t, statistics.median(compile_cpu), f, asm_bytes, rss))
-    # 'compile' is wall time; 'cpu' adds up both of the compiler's threads.
+    # 'compile' is wall time; 'cpu' its user and system time.
     print('%9s %9s %9s %8s %9s %11s %8s %9s %8s %9s %9s %8s' % (
         'lines', 'entries', 'compile', 'cpu', 'lines/s', 'asm MB/s', 'RSS MB', 'B/entry', 'floor', 'vs floor',
         'us/line', 'scaling'))

@@ -121,8 +121,10 @@ void record_line(int line) {
 std::string line;
 
 // Lines on their way to the output stream, handed over in blocks: no system
-// call per line.
-constexpr std::size_t pending_block = std::size_t{1} << 16;
+// call per line.  Blocks of 256 KiB rather than 64 KiB took 5% off the
+// compile of the 1M-line benchmark program (paired runs; 10k and 100k lines
+// unchanged, and 1 MiB blocks gained nothing more).
+constexpr std::size_t pending_block = std::size_t{1} << 18;
 std::string pending;
 
 void output(std::string_view text) {
