@@ -2,11 +2,6 @@
 // where the guide shows what it prints; every row of its table of Pascal
 // habits is checked against the compiler (see guide.h for the conventions).
 // Usage: guide_runner MINIPAS MINIPAS_VM GUIDE.md [gtest options]
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,25 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "guide.h"
+#include "vm/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string minipas, vm;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // Trailing blanks of each line dropped: the listing and the assembly pad
 // some lines with spaces, which an editor may strip from the guide.
@@ -48,46 +31,14 @@ std::string unpadded(const std::string& text) {
     return out;
 }
 
-struct result {
-    int status = -1;
-    std::string out, err;
-};
+using vmtest::quote;
+using vmtest::slurp;
+using result = vmtest::Result;
+using scratch = vmtest::scratch_dir;
 
-// A directory of its own for each test, removed with it.
-class scratch {
-public:
-    scratch() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("minipas-guide-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path_);
-    }
-    ~scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-    const fs::path& path() const { return path_; }
-
-    result run(const std::string& command, const std::string& input) const {
-        std::ofstream(path_ / "stdin", std::ios::binary) << input;
-        std::string line = "cd " + quote(path_.string()) + " && " + command + " < stdin > stdout 2> stderr";
-        int raw = std::system(line.c_str());
-        result r;
-        r.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(path_ / "stdout");
-        r.err = slurp(path_ / "stderr");
-        return r;
-    }
-
-private:
-    fs::path path_;
-};
-
-result compile(const scratch& s, const std::string& source) {
-    std::ofstream(s.path() / "prog.pas", std::ios::binary) << source;
-    return s.run(quote(minipas) + " prog.pas prog.asm", "");
+result compile(const fs::path& dir, const std::string& source) {
+    std::ofstream(dir / "prog.pas", std::ios::binary) << source;
+    return vmtest::run("cd " + quote(dir.string()) + " && " + quote(minipas) + " prog.pas prog.asm", "", dir);
 }
 
 // The status that goes with an error line: 1 for a compile error, 2 for the
@@ -98,7 +49,8 @@ int status_of(const std::string& error) { return error.rfind("Error:", 0) == 0 ?
 // compile, and runs it when the guide shows its output.
 void check_program(const guide::program& p) {
     scratch s;
-    result c = compile(s, p.source);
+    const fs::path& dir = s;
+    result c = compile(dir, p.source);
     auto at = p.attached;
     if (at.count("error")) {
         EXPECT_EQ(c.err, at["error"]);
@@ -111,10 +63,11 @@ void check_program(const guide::program& p) {
         EXPECT_EQ(unpadded(c.out), unpadded(at["listing"]));
     }
     if (at.count("asm")) {
-        EXPECT_EQ(unpadded(slurp(s.path() / "prog.asm")), unpadded(at["asm"]));
+        EXPECT_EQ(unpadded(slurp(dir / "prog.asm")), unpadded(at["asm"]));
     }
     if (at.count("output")) {
-        result r = s.run(quote(vm) + " prog.asm", at.count("input") ? at["input"] : "");
+        result r = vmtest::run(quote(vm) + " " + quote((dir / "prog.asm").string()),
+                               at.count("input") ? at["input"] : "", dir);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, at["output"]);
