@@ -65,10 +65,23 @@ compilation compile_to(std::string_view source, std::streambuf& assembly, std::s
     return c;
 }
 
-compilation compile_memory(std::string_view source, bool record_lines) {
+namespace {
+
+// Takes what is written and keeps none of it.
+class null_buffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
+compilation compile_memory(std::string_view source, bool record_lines, bool keep_listing) {
     std::stringbuf out(std::ios::out), console(std::ios::out);
+    null_buffer dropped;
     std::vector<int> lines;
-    compilation c = compile_to(source, out, console, record_lines ? &lines : nullptr);
+    compilation c = compile_to(source, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped,
+                               record_lines ? &lines : nullptr);
     c.lines = std::move(lines);
     c.assembly = out.str();
     c.listing = console.str();

@@ -30,7 +30,8 @@ struct compilation {
     // Every subprogram declared, in the order of the source (not read, write).
     std::vector<subprogram> subprograms;
 };
-compilation compile_memory(std::string_view source, bool record_lines = false);
+// Without `keep_listing` the listings are dropped as they are written.
+compilation compile_memory(std::string_view source, bool record_lines = false, bool keep_listing = true);
 
 // The same run with the assembly and the listings sent to the given stream
 // buffers (`assembly` and `listing` of the result stay empty), and the

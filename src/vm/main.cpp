@@ -35,7 +35,7 @@ bool write_file(const std::string& path, const std::string& text) {
 // Compiles in this process, writes the files asked for (what there is of
 // them, even after a compile error, as minipas leaves them), then runs.
 int run_source(const std::string& source, const vm::Options& opt, const vm::RunSettings& settings) {
-    compilation c = compile_memory(source, true);
+    compilation c = compile_memory(source, true, !opt.listing_out.empty());
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
         if (!path->empty() && !write_file(*path, *text)) {
             std::cerr << "minipas-vm: cannot write " << *path << '\n';

@@ -129,14 +129,4 @@ int run_compiled(const compilation& c, std::istream& in, std::ostream& out, std:
     return run_program(prog, in, out, err, settings);
 }
 
-int run_source(std::string_view source, std::istream& in, std::ostream& out, std::ostream& err,
-               const RunSettings& settings) {
-    compilation c = compile_memory(source, true);
-    if (c.status != 0) {
-        err << c.report << '\n';
-        return c.status;
-    }
-    return run_compiled(c, in, out, err, settings);
-}
-
 }  // namespace vm

@@ -35,9 +35,4 @@ int run_program(const Program& prog, std::istream& in, std::ostream& out, std::o
 int run_compiled(const compilation& c, std::istream& in, std::ostream& out, std::ostream& err,
                  const RunSettings& settings);
 
-// Compiles `source` and runs it.  A compile error gives the compiler's line
-// on `err` and its status (1, or 2 for the scanner's fatal error).
-int run_source(std::string_view source, std::istream& in, std::ostream& out, std::ostream& err,
-               const RunSettings& settings);
-
 }  // namespace vm

@@ -52,4 +52,14 @@ TEST(linerecord, NothingIsRecordedUnlessAskedAndABodyCutShortLeavesNoLines) {
     EXPECT_EQ(c.lines, std::vector<int>{1});
 }
 
+TEST(compile_memory, ADroppedListingLeavesEverythingElseAsItIs) {
+    const char* source = "program p(input, output);\nvar x: integer;\nbegin\n  x := 1\nend.\n";
+    compilation kept = compile_memory(source, true), dropped = compile_memory(source, true, false);
+    EXPECT_NE(kept.listing, "");
+    EXPECT_EQ(dropped.listing, "");
+    EXPECT_EQ(dropped.assembly, kept.assembly);
+    EXPECT_EQ(dropped.lines, kept.lines);
+    EXPECT_EQ(dropped.status, 0);
+}
+
 }  // namespace
