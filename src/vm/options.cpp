@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -76,6 +77,11 @@ Options parse_options(int argc, const char* const* argv) {
     if (o.file.empty()) throw UsageError{"no program named"};
     if (!o.source() && (!o.asm_out.empty() || !o.listing_out.empty()))
         throw UsageError{"--asm and --listing need a PROG.pas to compile"};
+    // One file cannot hold both; the same device and inode is the same file
+    // through a link too.
+    std::error_code ec;
+    if (!o.asm_out.empty() && (o.asm_out == o.listing_out || std::filesystem::equivalent(o.asm_out, o.listing_out, ec)))
+        throw UsageError{"--asm and --listing name the same file"};
     // SP starts at the top of memory and must fit in a 4-byte integer.
     if (o.config.memory < 16 || o.config.memory > std::numeric_limits<std::int32_t>::max())
         throw UsageError{"--memory must be between 16 and 2147483647 bytes"};
