@@ -75,6 +75,10 @@ std::vector<Cli> cases() {
         {"source_reals_read_as_reals", ".pas",
          "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
          "7.0\n2.0\n7\n2.5\n", "", 0},
+        // x86 makes inf - inf a NaN with the sign bit set; it prints as nan.
+        {"source_negative_nan", ".pas",
+         "program n(input, output);\nvar x: real;\nbegin\n  x := 1e300 * 1e300;\n  write(x + (0.0 - x))\nend.\n", "",
+         "", "", "nan\n", "", 0},
         // An output naming the source, by any name: refused before anything
         // is compiled, written or run.
         {"asm_is_source", ".pas", one, " --asm asm_is_source.pas", "", "", "", is_source, 1},
