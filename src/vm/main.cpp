@@ -4,6 +4,7 @@
 // 3 for a file that does not load or a run that ends in an error; from
 // source, minipas's status for a source it cannot open or compile.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -75,6 +76,15 @@ int main(int argc, char** argv) {
         if (!read_file(opt.file, text)) {
             std::cerr << "Error: cannot open input file \n";
             return 1;
+        }
+        // Checked before anything is written, which would destroy the
+        // source: by device and inode, so through a link too.
+        std::error_code ec;
+        for (const std::string* out : {&opt.asm_out, &opt.listing_out}) {
+            if (!out->empty() && std::filesystem::equivalent(opt.file, *out, ec)) {
+                std::cerr << "Error: output file is the input file \n";
+                return 1;
+            }
         }
         return run_source(text, opt, settings);
     }

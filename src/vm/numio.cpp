@@ -1,6 +1,8 @@
 #include "vm/numio.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "port/fpchars.h"
@@ -8,6 +10,11 @@
 namespace vm {
 
 std::size_t format_real(double v, char* buf) {
+    // A NaN's sign means nothing, and x86 sets it on the NaN it computes.
+    if (std::isnan(v)) {
+        std::memcpy(buf, "nan", 3);
+        return 3;
+    }
     auto n = static_cast<std::size_t>(port::to_chars(buf, buf + 32, v) - buf);
     // Digits alone would read as an integer: a real must look like one.
     // Exponents, inf and nan already do.

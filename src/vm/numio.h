@@ -10,7 +10,8 @@
 namespace vm {
 
 // Shortest decimal text that reads back as exactly `v`, with ".0" when it
-// would look like an integer: 7.0, -0.0, 2.5, 1e+21; `buf` needs 32 bytes.
+// would look like an integer: 7.0, -0.0, 2.5, 1e+21; NaN is nan whatever its
+// sign bit; `buf` needs 32 bytes.
 std::size_t format_real(double v, char* buf);
 
 // Whole-token conversions; false when the token is not such a number.

@@ -1,12 +1,15 @@
 // minipas-vm as a command, on files built here: those too large, empty or
-// odd to keep as cases, and outputs that cannot be written.
+// odd to keep as cases, outputs that cannot be written, and outputs that
+// name the source.
 // Usage: vm_cli_test MINIPAS_VM [gtest options]
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "process.h"
+#include "vm/options.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +26,16 @@ struct Cli {
     std::string out_to;  // standard output's target when not captured
     std::string out, err;
     int status;
+    std::string setup = "";  // shell command run first in the test's directory
 };
 
 void PrintTo(const Cli& c, std::ostream* os) { *os << c.name << c.ext; }
 
 std::string nines(std::size_t n) { return std::string(n, '9'); }
+
+const std::string one = "program u(input, output);\nbegin\n  write(1)\nend.\n";
+const std::string is_source = "Error: output file is the input file \n";
+const std::string same_outputs = std::string("minipas-vm: --asm and --listing name the same file\n") + vm::usage_text;
 
 std::vector<Cli> cases() {
     const std::string mb(1 << 20, 'x');
@@ -67,6 +75,22 @@ std::vector<Cli> cases() {
         {"source_reals_read_as_reals", ".pas",
          "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
          "7.0\n2.0\n7\n2.5\n", "", 0},
+        // x86 makes inf - inf a NaN with the sign bit set; it prints as nan.
+        {"source_negative_nan", ".pas",
+         "program n(input, output);\nvar x: real;\nbegin\n  x := 1e300 * 1e300;\n  write(x + (0.0 - x))\nend.\n", "",
+         "", "", "nan\n", "", 0},
+        // An output naming the source, by any name: refused before anything
+        // is compiled, written or run.
+        {"asm_is_source", ".pas", one, " --asm asm_is_source.pas", "", "", "", is_source, 1},
+        {"listing_is_source", ".pas", one, " --asm other.asm --listing listing_is_source.pas", "", "", "", is_source, 1},
+        {"asm_symlink_to_source", ".pas", one, " --listing l.lst --asm link.asm", "", "", "", is_source, 1,
+         "ln -s asm_symlink_to_source.pas link.asm"},
+        {"listing_hard_link_to_source", ".pas", one, " --listing hard.lst", "", "", "", is_source, 1,
+         "ln listing_hard_link_to_source.pas hard.lst"},
+        // Both outputs to one file: a usage error.
+        {"asm_and_listing_same_path", ".pas", one, " --asm x.out --listing x.out", "", "", "", same_outputs, 2},
+        {"asm_and_listing_same_file", ".pas", one, " --asm a.asm --listing b.lst", "", "", "", same_outputs, 2,
+         "echo old > a.asm && ln -s a.asm b.lst"},
     };
 }
 
@@ -199,18 +223,35 @@ std::vector<Cli> source_line_cases() {
     };
 }
 
+// Each file in `dir` and its text.
+std::map<std::string, std::string> files(const fs::path& dir) {
+    std::map<std::string, std::string> m;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        m[e.path().filename().string()] = vmtest::slurp(e.path());
+    return m;
+}
+
 class CliTest : public testing::TestWithParam<Cli> {};
 
 TEST_P(CliTest, Runs) {
     const Cli& c = GetParam();
     vmtest::scratch_dir dir;
-    fs::path file = fs::path(dir) / (std::string(c.name) + c.ext);
-    std::ofstream(file, std::ios::binary) << c.text;
-    vmtest::Result r = vmtest::run(vmtest::quote(vm_path) + c.args + " " + vmtest::quote(file.string()), c.input,
-                                   dir, c.out_to);
+    std::string name = std::string(c.name) + c.ext;
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << c.text;
+    const std::string cd = "cd " + vmtest::quote(fs::path(dir).string()) + " && ";
+    if (!c.setup.empty()) {
+        ASSERT_EQ(std::system((cd + c.setup).c_str()), 0);
+    }
+    std::map<std::string, std::string> before = files(dir);
+    vmtest::Result r = vmtest::run(cd + vmtest::quote(vm_path) + c.args + " " + vmtest::quote(name), c.input, dir,
+                                   c.out_to);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
+    // No case writes a file: the source and every other file are as they were.
+    std::map<std::string, std::string> after = files(dir);
+    for (const char* io : {"stdin", "stdout", "stderr"}) before.erase(io), after.erase(io);
+    EXPECT_EQ(after, before);
 }
 
 TEST(Source, CannotOpen) {

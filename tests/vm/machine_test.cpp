@@ -2,11 +2,13 @@
 // number text, input, memory bounds, step counting and traces.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 
 #include "vm/loader.h"
 #include "vm/machine.h"
+#include "vm/numio.h"
 #include "vm/trace.h"
 
 namespace {
@@ -155,6 +157,9 @@ TEST(Output, RealsInShortestRoundTripFormReadAsReals) {
     EXPECT_EQ(write_real("inf"), "inf\n");
     EXPECT_EQ(write_real("-inf"), "-inf\n");
     EXPECT_EQ(write_real("nan"), "nan\n");
+    // NaN has no sign worth showing; x86 computes one with the sign bit set.
+    char buf[32];
+    EXPECT_EQ(std::string(buf, vm::format_real(-std::numeric_limits<double>::quiet_NaN(), buf)), "nan");
     EXPECT_EQ(write_real("1.7976931348623157e308"), "1.7976931348623157e+308\n");
 }
 

@@ -52,6 +52,8 @@ TEST(Options, ValuesAndSuffixes) {
 TEST(Options, Refusals) {
     EXPECT_EQ(refusal({}), "no program named");
     EXPECT_EQ(refusal({"--asm", "x.asm", "a.asm"}), "--asm and --listing need a PROG.pas to compile");
+    EXPECT_EQ(refusal({"--asm", "x", "--listing=x", "a.pas"}), "--asm and --listing name the same file");
+    EXPECT_EQ(refusal({"--asm", "./d/x", "--listing=d//x", "a.pas"}), "--asm and --listing name the same file");
     EXPECT_EQ(refusal({"a.asm", "b.asm"}), "more than one file named");
     EXPECT_EQ(refusal({"--fast", "a.asm"}), "unknown option --fast");
     EXPECT_EQ(refusal({"a.asm", "--memory"}), "--memory needs a value");

@@ -1,6 +1,7 @@
 // The page in headless Chromium, served from build-web/site on 127.0.0.1:
 // type a program, read the assembly and listing panes, hover a source line,
-// run with input, step, hit a runtime error and the step limit; saves a
+// run with input, step, hit a runtime error and the step limit, stop a long
+// run, fall back to the default step limit; saves a
 // screenshot of the page as build-web/playground.png.
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
@@ -184,6 +185,44 @@ test('a program that loops forever stops at the step limit, and the page answers
   assert.ok(Date.now() - t0 < 1000, 'the page answered late');
   await page.waitForFunction(() => /step limit/.test(document.getElementById('messages').textContent), {timeout: 60000});
   assert.match(await text('#messages'), /step limit of 3000000 steps exceeded/);
+});
+
+test('Run stays disabled while a run goes on, even after typing; Stop ends it', async () => {
+  await typeProgram(forever);
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await page.$eval('#max-steps', (el) => { el.value = '2000000000'; });
+  await page.click('#run');
+  assert.equal(await page.$eval('#stop', (el) => el.hidden), false);
+  // Typing recompiles: through an error and back to a good compile.
+  await page.type('#source', 'x');
+  await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
+  await page.keyboard.press('Backspace');
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  assert.equal(await page.$eval('#run', (el) => el.disabled), true);
+  assert.equal(await text('#run'), 'Running…');
+  await page.click('#stop');
+  assert.match(await text('#messages'), /^Stopped: /);
+  assert.equal(await page.$eval('#run', (el) => el.disabled), false);
+  assert.equal(await text('#run'), 'Run');
+  assert.equal(await page.$eval('#stop', (el) => el.hidden), true);
+  // A fresh worker runs the next program.
+  await typeProgram(doubling);
+  await page.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
+  await setInput('5');
+  await page.$eval('#max-steps', (el) => { el.value = '100'; });
+  await runAndWait();
+  assert.equal(await text('#output'), '10\n');
+  assert.match(await text('#messages'), /^Finished: 6 steps traced/);
+});
+
+test('an empty or invalid step limit runs with the default, and shows it', async () => {
+  for (const bad of ['', '0']) {
+    await page.$eval('#max-steps', (el, v) => { el.value = v; }, bad);
+    await setInput('8');
+    await runAndWait();
+    assert.equal(await text('#output'), '16\n');
+    assert.equal(await page.$eval('#max-steps', (el) => el.value), '10000000');
+  }
 });
 
 test('screenshot of an example', async () => {

@@ -41,7 +41,7 @@ const shortest_case shortest[] = {
     {0.1 + 0.2, "0.30000000000000004"},
     {5e-324, "5e-324"},     {1.7976931348623157e308, "1.7976931348623157e+308"},
     {inf, "inf"},           {-inf, "-inf"},
-    {nan, "nan"},
+    {nan, "nan"},           {-nan, "-nan"},  // as the library's; the machine prints both as nan
 };
 
 struct general_case {

@@ -16,10 +16,18 @@ const state = {
   trace: null,
   step: 0,               // steps taken; 0 before the first
   runId: 0,
+  running: false,
 };
 
-const worker = new Worker('worker.js');
-worker.onmessage = (e) => { if (e.data.id === state.runId) showRun(e.data.result); };
+const DEFAULT_STEPS = 10000000;
+
+// A run is stopped by ending its worker, so a fresh one is made for the next.
+let worker = null;
+function startWorker() {
+  worker = new Worker('worker.js');
+  worker.onmessage = (e) => { if (e.data.id === state.runId) showRun(e.data.result); };
+}
+startWorker();
 
 function sourceOf(asmLine) {
   return state.good ? state.good.lines[asmLine - 1] || 0 : 0;
@@ -123,7 +131,7 @@ function compile() {
   }
   $('stale').hidden = r.status === 0 || !state.good;
   asmView.classList.toggle('stale', r.status !== 0);
-  $('run').disabled = !state.good;
+  $('run').disabled = !state.good || state.running;
   paint();
 }
 
@@ -135,19 +143,45 @@ function compileSoon() {
 
 // ---- running and stepping ----
 
+// The step limit field as a count of steps; an empty or invalid field would
+// otherwise become 0, which stops at the first instruction, so it gets the
+// default back instead.
+function maxSteps() {
+  const field = $('max-steps');
+  const n = Number(field.value);
+  if (field.value.trim() !== '' && Number.isSafeInteger(n) && n >= 1) return n;
+  field.value = DEFAULT_STEPS;
+  return DEFAULT_STEPS;
+}
+
+function setRunning(on) {
+  state.running = on;
+  $('run').disabled = on || !state.good;
+  $('run').textContent = on ? 'Running…' : 'Run';
+  $('stop').hidden = !on;
+}
+
 function run() {
-  if (!state.good) return;
+  if (!state.good || state.running) return;
   state.runId += 1;
-  $('run').disabled = true;
-  $('run').textContent = 'Running…';
+  setRunning(true);
   $('output').textContent = '';
   worker.postMessage({id: state.runId, assembly: state.good.assembly, input: $('input').value,
-                      maxSteps: Number($('max-steps').value) || 0});
+                      maxSteps: maxSteps()});
+}
+
+function stop() {
+  if (!state.running) return;
+  worker.terminate();
+  startWorker();
+  state.runId += 1;
+  setRunning(false);
+  clearTrace();
+  message('Stopped: the run was ended before it finished, and its output is lost.');
 }
 
 function showRun(r) {
-  $('run').disabled = false;
-  $('run').textContent = 'Run';
+  setRunning(false);
   $('output').textContent = r.stdout;
   state.trace = r.trace;
   state.step = 0;
@@ -251,6 +285,7 @@ asmView.addEventListener('click', (e) => {
   if (row) { state.pick = {pane: 'asm', line: Number(row.dataset.line)}; paint(); }
 });
 $('run').addEventListener('click', run);
+$('stop').addEventListener('click', stop);
 $('forward').addEventListener('click', () => { state.step += 1; showStep(); });
 $('back').addEventListener('click', () => { state.step -= 1; showStep(); });
 
