@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < passes; ++i) {
         counting_sink assembly, listing;
         auto start = std::chrono::steady_clock::now();
-        compilation c = compile_to(source, assembly, listing);
+        std::stringbuf in(source, std::ios::in);
+        compilation c = compile(in, assembly, listing);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (c.status != 0) {
             std::fprintf(stderr, "%s\n", c.report.c_str());

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "parser/shared.h"
-#include "symtab/messages.h"
+#include "symtab/scope.h"
+#include "errors/errors.h"
 
 int labsuffix = 0;
 int tempsuffix = 0;
@@ -50,6 +50,23 @@ int tempvar(variable_type vt) {
     e.vartype = vt;
     calcoffset(index);
     return index;
+}
+
+bool is_temporary(int index) {
+    std::string_view name = symtab[index].name();
+    return !name.empty() && name.front() == '$';
+}
+
+void start_globals() { minaddr = 0; }
+void save_global_cursor() { lastminaddr = minaddr; }
+void restore_global_cursor() { minaddr = lastminaddr; }
+void start_parameters() { minaddr = 8; }
+void start_locals() { minaddr = 0; }
+int frame_size() { return wrap32(-static_cast<long long>(minaddr)); }
+
+void give_parameter_slot(int index) {
+    symtab[index].offset = minaddr;
+    minaddr = checked_cursor(static_cast<long long>(minaddr) + 4);
 }
 
 int storage_size(bool isarray, int low, int high, variable_type vt) {

@@ -5,13 +5,32 @@
 
 extern int labsuffix;    // number of the next label
 extern int tempsuffix;   // number of the next temporary
-extern int minaddr;      // allocation cursor: next global address, or lowest local offset
+// The allocation cursor and its saved global value are moved only through
+// the functions below: the next global address, the next parameter offset
+// (8 upward) while a head is read, or the lowest local offset (0 downward).
+extern int minaddr;
 extern int lastminaddr;  // the global cursor, kept while subprograms are compiled
+
+// Globals from address 0.
+void start_globals();
+// Keeps the global cursor while subprograms are compiled, and puts it back
+// before the main body, whose temporaries follow the globals.
+void save_global_cursor();
+void restore_global_cursor();
+// A subprogram's parameters from offset 8, then its locals from 0 down.
+void start_parameters();
+void start_locals();
+// Gives a parameter (or the result slot) the next 4-byte slot.
+void give_parameter_slot(int index);
+// Bytes below BP that the subprogram's locals and temporaries take.
+int frame_size();
 
 // Makes a new label entry "labN" in the current scope; returns its index.
 int newlabel();
 // Makes a new temporary "$tN" of type vt with storage; returns its index.
 int tempvar(variable_type vt);
+// Whether the entry is a temporary: "$" never starts a source name.
+bool is_temporary(int index);
 // Gives the entry at `index` storage at the cursor and moves the cursor.
 void calcoffset(int index);
 // Bytes of storage an entry with these fields takes, as a 32-bit int.

@@ -4,16 +4,17 @@
 #include <cstring>
 #include <ostream>
 
+#include "isa/isa.h"
 #include "main/streams.h"
-#include "parser/parser.h"
 #include "symtab/bytes.h"
-#include "symtab/messages.h"
+#include "errors/errors.h"
 #include "symtab/numfmt.h"
 #include "symtab/symtab.h"
 
 bool generatemem = false;
 std::string storage;
 std::vector<int>* linerecord = nullptr;
+int linerecord_line = 0;
 
 namespace {
 
@@ -168,7 +169,48 @@ void filltxtarg(std::string& text, int index, varmode mode) {
     append_with(text, room_for(e), [&](writer& w) { put_txtarg(w, e, mode); });
 }
 
-void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3, varmode m3) {
+namespace {
+
+// How an operand is written, by its entry and mode (the rendering above
+// has already refused the operands that cannot be written at all).
+isa::form form_of(const entry& e, varmode mode) {
+    switch (e.kind) {
+    case ek_label:
+    case ek_procedure:
+    case ek_function: return isa::form::name;
+    case ek_number: return isa::form::immediate;
+    case ek_variable: break;
+    }
+    if (mode == vm_value) return e.reference ? isa::form::indirect : isa::form::direct;
+    return e.reference ? isa::form::direct : isa::form::immediate;
+}
+
+// The line asked for must be one the machine takes: the suffix, the number
+// of operands, and each operand's form and type as the instruction set says.
+// Anything else is a fault of the actions, never of the program.
+void check_line(const isa::instruction& in, char suffix, const entry* const* e, const varmode* m) {
+    if (!isa::takes_suffix(in, suffix)) check_failed("the instruction takes its type suffix");
+    for (int i = 0; i < 3; ++i) {
+        if ((i < in.count) != (e[i] != nullptr)) check_failed("the instruction's operand count");
+        if (!e[i]) continue;
+        isa::role r = in.roles[static_cast<std::size_t>(i)];
+        if (!isa::allows(r, form_of(*e[i], m[i]))) check_failed("an operand fits its role");
+        if (r.what == isa::use::address && m[i] != vm_address) check_failed("an address operand in address mode");
+        // A variable's datum has the type the instruction reads or writes;
+        // an address is an integer.  (Constants print in their own type and
+        // the machine reads them in the instruction's.)
+        if (e[i]->kind == ek_variable) {
+            bool real = m[i] == vm_value && e[i]->vartype == vt_real;
+            if (real != isa::is_real(r, suffix)) check_failed("an operand has its instruction's type");
+        }
+    }
+}
+
+}  // namespace
+
+void gencode(isa::opcode code, int a1, varmode m1, int a2, varmode m2, int a3, varmode m3) {
+    const isa::instruction& in = isa::info(code);
+    std::string_view op = in.mnemonic;
     // Each operand's entry is looked up once, for both of its fields.
     const entry* e1 = a1 >= 0 ? &symtab[a1] : nullptr;
     const entry* e2 = a2 >= 0 ? &symtab[a2] : nullptr;
@@ -199,6 +241,9 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
             put_addrfield(w, *e3, m3);
         }
     }
+    const entry* operands[3] = {e1, e2, e3};
+    const varmode modes[3] = {m1, m2, m3};
+    check_line(in, suffix, operands, modes);
     w.skip(start, 40);
     w.put(';');
     w.put(op);
@@ -218,7 +263,7 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
     }
     w.put('\n');
     end_line(start, w.p);
-    if (linerecord) record_line(parser_lastline);
+    if (linerecord) record_line(linerecord_line);
 }
 
 void genlabel(int index) {

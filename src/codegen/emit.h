@@ -7,18 +7,24 @@
 #include <string_view>
 #include <vector>
 
+#include "isa/isa.h"
+
 enum varmode { vm_address = 0, vm_value = 1 };
 
 extern bool generatemem;     // lines go to `storage` instead of the output
 extern std::string storage;  // buffered lines of a subprogram body, each ended by "\n"
 
 // When set, receives the source line of every line written to the output,
-// in the order of the output: the line of the last token shifted for an
-// instruction, 0 for a label line.  Null (no record) in the compiler itself.
+// in the order of the output: `linerecord_line` for an instruction, 0 for a
+// label line.  Null (no record) in the compiler itself.
 extern std::vector<int>* linerecord;
+// The line of the last token the parse engine shifted: the line an emitted
+// instruction comes from (the lookahead's is often the next line).
+extern int linerecord_line;
 
-// Emits one instruction line; an operand index of -1 means none.
-void gencode(std::string_view op, int a1 = -1, varmode m1 = vm_value, int a2 = -1,
+// Emits one instruction line; an operand index of -1 means none.  The line
+// must be one the instruction set allows (a failed internal check if not).
+void gencode(isa::opcode op, int a1 = -1, varmode m1 = vm_value, int a2 = -1,
              varmode m2 = vm_value, int a3 = -1, varmode m3 = vm_value);
 // Emits the label line of the label entry at `index`.
 void genlabel(int index);

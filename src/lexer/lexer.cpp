@@ -12,8 +12,9 @@
 #include <string_view>
 
 #include "main/streams.h"
-#include "parser/shared.h"
+#include "symtab/scope.h"
 #include "parser/tokens.h"
+#include "errors/errors.h"
 #include "symtab/symtab.h"
 
 int lineno = 1;
@@ -35,9 +36,8 @@ int pos = 0;
 int tokstart = 0;
 bool in_comment = false;
 
-[[noreturn]] void fatal(const char* message) {
-    throw scanner_fatal_error{message};
-}
+// A fatal scanner error ends the compile with its bare message and status 2.
+[[noreturn]] void fatal(const char* message) { throw stop{2, message}; }
 
 void start() {
     cap = initial_capacity;
@@ -75,7 +75,7 @@ bool fill() {
     } catch (const std::ios_base::failure&) {
         // A file stream's buffer throws on a read error, which is not the
         // end of the input.
-        throw input_failure{};
+        throw stop{1, msg::cannot_read_input};
     }
     if (got <= 0) {
         compiler_input_stream->setstate(std::ios::eofbit);

@@ -13,8 +13,3 @@ int parserlex();
 // Releases the input buffer; the next parserlex starts afresh (lineno is kept).
 int parserlex_destroy();
 
-// A fatal scanner error: not a compile error.  The driver prints the bare
-// message and ends the run with status 2.
-struct scanner_fatal_error { std::string message; };
-// A read error on the source, as distinct from its end.
-struct input_failure {};

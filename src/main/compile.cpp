@@ -1,17 +1,20 @@
 #include "main/compile.h"
 
+#include <ios>
 #include <sstream>
-
-#include "main/streams.h"
-#include "parser/parser.h"
-#include "symtab/symtab.h"
+#include <new>
+#include <stdexcept>
 
 #include "codegen/alloc.h"
 #include "codegen/emit.h"
+#include "errors/errors.h"
 #include "lexer/lexer.h"
+#include "main/streams.h"
 #include "parser/actions.h"
-#include "parser/shared.h"
+#include "parser/parser.h"
 #include "parser/tokens.h"
+#include "symtab/scope.h"
+#include "symtab/symtab.h"
 
 void reset_translation_state() {
     global = true;
@@ -38,34 +41,117 @@ void compiler_reset() {
     symtab.clear();
 }
 
-compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing,
-                       std::vector<int>* lines) {
+namespace {
+
+// Binds the compiler's streams to the given buffers for one compile and
+// puts the old ones back after it.
+class bound_streams {
+public:
+    bound_streams(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing)
+        : in_(infile.rdbuf(&source)), out_(outfile.rdbuf(&assembly)),
+          console_(compiler_console_output->rdbuf(&listing)), out_exceptions_(outfile.exceptions()),
+          console_exceptions_(compiler_console_output->exceptions()) {
+        outfile.exceptions(std::ios::badbit);
+        compiler_console_output->exceptions(std::ios::badbit);
+    }
+    ~bound_streams() {
+        outfile.exceptions(std::ios::goodbit);
+        compiler_console_output->exceptions(std::ios::goodbit);
+        outfile.clear();
+        compiler_console_output->clear();
+        infile.rdbuf(in_);
+        outfile.rdbuf(out_);
+        compiler_console_output->rdbuf(console_);
+        outfile.exceptions(out_exceptions_);
+        compiler_console_output->exceptions(console_exceptions_);
+    }
+    bound_streams(const bound_streams&) = delete;
+    bound_streams& operator=(const bound_streams&) = delete;
+
+private:
+    std::streambuf* in_;
+    std::streambuf* out_;
+    std::streambuf* console_;
+    std::ios::iostate out_exceptions_;
+    std::ios::iostate console_exceptions_;
+};
+
+// Every line emitted so far, then every listing, to their buffers.
+void finish_output() {
+    flush_output();
+    outfile.flush();
+    compiler_console_output->flush();
+}
+
+void stopped(compilation& c, int status, std::string line) {
+    c.status = status;
+    c.report = std::move(line);
+}
+
+}  // namespace
+
+compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
+                    bool record_lines) {
     compiler_reset();
-    linerecord = lines;
-    std::istringstream in{std::string(source)};
-    std::streambuf* saved_in = infile.rdbuf(in.rdbuf());
-    std::streambuf* saved_out = outfile.rdbuf(&assembly);
-    std::streambuf* saved_console = compiler_console_output->rdbuf(&listing);
     compilation c;
-    try {
-        parserparse();
-    } catch (const error& e) {
-        c.status = 1;
-        c.report = "Error:" + e.message + " in line " + std::to_string(lineno);
-    } catch (const scanner_fatal_error& e) {
-        c.status = 2;
-        c.report = e.message;
+    linerecord = record_lines ? &c.lines : nullptr;
+    {
+        bound_streams bound(source, assembly, listing);
+        try {
+            try {
+                parserparse();
+            } catch (const error& e) {
+                c.message = e.message;
+                c.line = lineno;
+                stopped(c, 1, error_line(e.message, lineno));
+            } catch (const stop& s) {
+                stopped(c, s.status, s.line);
+            } catch (const std::bad_alloc&) {
+                c.message = msg::memory_exhausted;
+                c.line = lineno;
+                stopped(c, 1, error_line(msg::memory_exhausted, lineno));
+            }
+            // The lines emitted before a stop reach the file before its report.
+            finish_output();
+        } catch (const std::ios_base::failure&) {
+            c.message.clear();
+            c.line = 0;
+            if (outfile.bad()) {
+                stopped(c, 1, msg::cannot_write_output);
+            } else {
+                // The listing failed: the assembly written so far still goes out.
+                stopped(c, 1, msg::cannot_write_listing);
+                try {
+                    flush_output();
+                    outfile.flush();
+                } catch (const std::ios_base::failure&) {
+                }
+            }
+        }
     }
     parserlex_destroy();
-    flush_output();
+    discard_output();
     linerecord = nullptr;
-    infile.rdbuf(saved_in);
-    outfile.rdbuf(saved_out);
-    compiler_console_output->rdbuf(saved_console);
+    for (int i = 2; i < symtab.globalcount; ++i) {
+        // Subprograms are global entries, kept when a body's local region
+        // goes; read and write are the first two.
+        const entry& e = symtab[static_cast<unsigned>(i)];
+        if (e.kind == ek_procedure || e.kind == ek_function)
+            c.subprograms.push_back({std::string(e.name()), e.kind == ek_function});
+    }
     return c;
 }
 
 namespace {
+
+// Reads a text held in memory, without copying it.
+class view_buffer : public std::streambuf {
+public:
+    explicit view_buffer(std::string_view text) {
+        char* p = const_cast<char*>(text.data());
+        setg(p, p, p + text.size());
+    }
+};
 
 // Takes what is written and keeps none of it.
 class null_buffer : public std::streambuf {
@@ -77,20 +163,11 @@ protected:
 }  // namespace
 
 compilation compile_memory(std::string_view source, bool record_lines, bool keep_listing) {
+    view_buffer in(source);
     std::stringbuf out(std::ios::out), console(std::ios::out);
     null_buffer dropped;
-    std::vector<int> lines;
-    compilation c = compile_to(source, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped,
-                               record_lines ? &lines : nullptr);
-    c.lines = std::move(lines);
-    c.assembly = out.str();
-    c.listing = console.str();
-    // Subprograms are global entries, kept when a body's local region goes;
-    // read and write are the first two.
-    for (int i = 2; i < symtab.globalcount; ++i) {
-        const entry& e = symtab[static_cast<unsigned>(i)];
-        if (e.kind == ek_procedure || e.kind == ek_function)
-            c.subprograms.push_back({std::string(e.name()), e.kind == ek_function});
-    }
+    compilation c = compile(in, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped, record_lines);
+    c.assembly = std::move(out).str();
+    c.listing = std::move(console).str();
     return c;
 }

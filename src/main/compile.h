@@ -1,4 +1,7 @@
-// Whole-compiler state, for running more than one compilation in a process.
+// The one compile path.  Every tool and test compiles through `compile`:
+// minipas with its files, minipas-vm, the playground and the tests with text
+// in memory.  It runs the parser once and catches every way a compile
+// stops, so no exception leaves it.
 #pragma once
 
 #include <streambuf>
@@ -16,25 +19,35 @@ struct subprogram {
     bool function = false;
 };
 
-// One compilation of `source` held in memory, after a reset: the exit status
-// the driver would give (0, 1, or 2 for a fatal scanner error), the assembly,
-// the listings, and the report line without its newline.
 struct compilation {
+    // 0, 1 for a compile error or a failed read or write, 2 for a fatal
+    // scanner error.
     int status = 0;
-    std::string assembly;
-    std::string listing;
+    // The line for standard error, without its newline; empty on success.
     std::string report;
+    // A compile error's parts: its message (without "Error:") and line; an
+    // empty message and line 0 for any other stop.
+    std::string message;
+    int line = 0;
     // Asked for with `record_lines`: the source line of each assembly line,
     // lines[i] for line i+1, or 0 for a line that has none.
     std::vector<int> lines;
     // Every subprogram declared, in the order of the source (not read, write).
     std::vector<subprogram> subprograms;
+    // The texts, from compile_memory only.
+    std::string assembly;
+    std::string listing;
 };
-// Without `keep_listing` the listings are dropped as they are written.
-compilation compile_memory(std::string_view source, bool record_lines = false, bool keep_listing = true);
 
-// The same run with the assembly and the listings sent to the given stream
-// buffers (`assembly` and `listing` of the result stay empty), and the
-// source line of each assembly line recorded in `lines` when it is given.
-compilation compile_to(std::string_view source, std::streambuf& assembly, std::streambuf& listing,
-                       std::vector<int>* lines = nullptr);
+// Compiles the text read from `source`, sending the assembly to `assembly`
+// and the listings to `listing`, after a reset.  Every line emitted before a
+// stop reaches `assembly`, and every listing `listing`, before this returns.
+// A buffer that fails a write ends the compile with status 1 and the
+// driver's line for it.
+compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
+                    bool record_lines = false);
+
+// The same for a source held in memory, with the assembly and the listings
+// kept in the result.  Without `keep_listing` the listings are dropped as
+// they are written.
+compilation compile_memory(std::string_view source, bool record_lines = false, bool keep_listing = true);

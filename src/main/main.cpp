@@ -1,26 +1,23 @@
-// The driver: binds the source and output to the compiler's streams, runs the
-// parser once, reports the first failure as one line on standard error and
-// chooses the exit status.
+// The driver: opens the source and the output, compiles through the one
+// compile path, prints the report line and chooses the exit status.
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <string>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "codegen/emit.h"
-#include "lexer/lexer.h"
+#include "errors/errors.h"
+#include "main/compile.h"
+#include "port/files.h"
 #include "main/streams.h"
-#include "parser/parser.h"
-#include "symtab/symtab.h"
 
 namespace {
 
 // A standard descriptor the caller closed is opened on /dev/null, so that
-// the output file never takes descriptor 1 or 2: a listing or an error line
-// would land in the assembly.
+// the output file never takes descriptor 0, 1 or 2: the source would be read
+// from it, or a listing or an error line would land in the assembly.
 void open_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) return;
@@ -30,22 +27,6 @@ int report(const std::string& line, int status) {
     std::fputs((line + "\n").c_str(), stderr);
     std::fflush(stderr);
     return status;
-}
-
-// Whether `path` names the file described by `source`.
-bool same_file(const struct stat& source, const char* path) {
-    struct stat out {};
-    return stat(path, &out) == 0 && out.st_dev == source.st_dev && out.st_ino == source.st_ino;
-}
-
-// Sends on every line emitted and every listing; a write that fails throws
-// std::ios_base::failure.
-void finish_output() {
-    flush_output();
-    outfile.flush();
-    outfile_i.close();
-    if (outfile_i.fail()) outfile.setstate(std::ios::badbit);
-    std::cout.flush();
 }
 
 }  // namespace
@@ -58,56 +39,23 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     infile.rdbuf(std::cin.rdbuf());
 
-    struct stat source {};
-    bool source_known = fstat(STDIN_FILENO, &source) == 0;
-    if (argc >= 2) {
-        infile_i.open(argv[1]);
-        source_known = stat(argv[1], &source) == 0;
+    const char* source_name = argc >= 2 ? argv[1] : nullptr;
+    if (source_name) {
+        infile_i.open(source_name);
         // A directory opens but cannot be read as a source.
-        if (source_known && S_ISDIR(source.st_mode)) infile_i.setstate(std::ios::failbit);
+        if (is_directory(source_name)) infile_i.setstate(std::ios::failbit);
         infile.rdbuf(infile_i.rdbuf());
     }
-    if (infile_i.fail()) return report("Error: cannot open input file ", 1);
+    if (infile_i.fail()) return report(msg::cannot_open_input, 1);
     const char* output_name = argc >= 3 ? argv[2] : "output.asm";
     // Checked before the output is truncated, which would empty the source.
-    if (source_known && S_ISREG(source.st_mode) && same_file(source, output_name))
-        return report("Error: output file is the input file ", 1);
+    if (source_name ? same_file(source_name, output_name) : same_file(STDIN_FILENO, output_name))
+        return report(msg::output_is_input, 1);
     outfile_i.open(output_name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (outfile_i.fail()) return report("Error: cannot open output file ", 1);
-    outfile.rdbuf(outfile_i.rdbuf());
-    outfile.exceptions(std::ios::badbit);
-    std::cout.exceptions(std::ios::badbit);
+    if (outfile_i.fail()) return report(msg::cannot_open_output, 1);
 
-    int status = 0;
-    std::string line;
-    try {
-        try {
-            parserparse();
-        } catch (const error& e) {
-            status = 1;
-            line = "Error:" + e.message + " in line " + std::to_string(lineno);
-        } catch (const scanner_fatal_error& e) {
-            status = 2;
-            line = e.message;
-        } catch (const input_failure&) {
-            status = 1;
-            line = "Error: cannot read input file ";
-        }
-        // The lines emitted before a stop reach the file before its report.
-        finish_output();
-    } catch (const std::ios_base::failure&) {
-        status = 1;
-        if (outfile.bad()) {
-            line = "Error: cannot write output file ";
-        } else {
-            line = "Error: cannot write listing ";
-            try {
-                flush_output();
-                outfile.flush();
-            } catch (const std::ios_base::failure&) {
-            }
-        }
-    }
-    parserlex_destroy();
-    return line.empty() ? status : report(line, status);
+    compilation c = compile(*infile.rdbuf(), *outfile_i.rdbuf(), *std::cout.rdbuf());
+    outfile_i.close();
+    if (outfile_i.fail()) return report(msg::cannot_write_output, 1);
+    return c.report.empty() ? c.status : report(c.report, c.status);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "isa/isa.h"
 #include "symtab/symtab.h"
 
 extern std::vector<int> decl;    // identifiers of the declaration group being read
@@ -27,10 +28,9 @@ void assign_types();
 void assign_parameter_offsets();
 // Checks and pushes the top argument list for subprogram f; returns its length.
 int push_params(int f);
-// One read or write instruction per argument of the top list.
-void buildinfunction(const char* mnemonic);
-// Emits one two-operand operation with coercion; returns its result temporary.
-int twoargop(const char* op, int left, int right);
+// One read or write instruction per argument of the top list; an argument
+// of read that is not a variable is refused when its turn comes.
+void buildinfunction(isa::opcode op);
 
 // Resets all translation state to that of a fresh run.
 void reset_translation_state();

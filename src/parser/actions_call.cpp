@@ -2,10 +2,9 @@
 #include <string_view>
 
 #include "codegen/alloc.h"
-#include "codegen/emit.h"
+#include "codegen/codegen.h"
+#include "errors/errors.h"
 #include "parser/actions.h"
-#include "parser/shared.h"
-#include "symtab/messages.h"
 
 std::vector<int> arguments;
 std::vector<std::size_t> argument_lists;
@@ -19,8 +18,12 @@ void pop_argument_list() {
     argument_lists.pop_back();
 }
 
-// Clean-up after a call: "incsp" by `bytes`.
-void release(int bytes) { gencode("incsp", symtab.add_integer(bytes, global), vm_value); }
+// A literal, or the value of an operator or a call, has nowhere to keep
+// what is read; an array element's temporary refers to the element.
+bool is_variable(int index) {
+    const entry& e = symtab[index];
+    return e.kind != ek_number && !(is_temporary(index) && e.reference == 0);
+}
 
 }  // namespace
 
@@ -36,47 +39,44 @@ int push_params(int f) {
         if (arg.kind == ek_number && !p.isarray) {
             // A constant has no address: copy it, typed as the parameter.
             arg.vartype = p.vartype;
-            int t = tempvar(p.vartype);
-            gencode("mov", a, vm_value, t, vm_value);
-            a = t;
+            a = copy_to_temporary(a);
         } else if (!p.isarray && arg.isarray) {  // a whole array for one value
             throw error(msg::parameter_mismatch);
         } else if (p.isarray) {
             if (!(arg.isarray && arg.low == p.low && arg.high == p.high && arg.vartype == p.vartype))
                 throw error(msg::parameter_mismatch);
-        } else if (arg.vartype != p.vartype) {
-            int t = tempvar(p.vartype);
-            gencode(p.vartype == vt_integer ? "realtoint" : "inttoreal", a, vm_value, t, vm_value);
-            a = t;
+        } else {
+            a = convert(a, p.vartype);
         }
-        gencode("push", a, vm_address);
+        // A subprogram's name is no datum whose address could be passed.
+        if (symtab[a].kind == ek_procedure || symtab[a].kind == ek_function) throw error(msg::value_of_subprogram);
+        push_argument(a);
     }
     return n;
 }
 
-void buildinfunction(const char* mnemonic) {
-    for (std::size_t i = argument_lists.back(); i < arguments.size(); ++i)
-        gencode(mnemonic, arguments[i], vm_value);
-}
-
-// A function named as a statement: called with a result temporary that
-// nobody reads, since the callee stores through the result address.
-static void discarded_function_call(int f, int n) {
-    int t = tempvar(symtab[f].vartype);
-    gencode("push", t, vm_address);
-    gencode("call", f, vm_address);
-    release(4 * (n + 1));
+void buildinfunction(isa::opcode op) {
+    for (std::size_t i = argument_lists.back(); i < arguments.size(); ++i) {
+        int a = arguments[i];
+        if (op == isa::opcode::read) {
+            if (!is_variable(a)) throw error(msg::read_not_variable);
+            read_into(a);
+        } else {
+            write_value(a);
+        }
+    }
 }
 
 // 54: procedure_statement -> ID
 void procedure_call(const int* v, int&) {
     int p = v[1];
     if (!symtab.paramtypes(p).empty()) throw error(msg::procedure_parameters_missing);
-    if (symtab[p].kind == ek_function) {
-        discarded_function_call(p, 0);
-        return;
-    }
-    gencode("call", p, vm_address);
+    // A variable has no code to call.
+    if (symtab[p].kind == ek_variable) throw error(msg::variable_as_statement);
+    // A function named as a statement is called with a result temporary
+    // that nobody reads, since the callee stores through the result address.
+    if (symtab[p].kind == ek_function) call_function(p, 0);
+    else call_procedure(p, 0);
 }
 
 // 55: begin_procedure_arguments ->
@@ -87,13 +87,11 @@ void procedure_call_with_arguments(const int* v, int&) {
     int p = v[1];
     std::string_view name = symtab[p].name();
     if (name == "read" || name == "write") {
-        buildinfunction(name == "read" ? "read" : "write");
+        buildinfunction(name == "read" ? isa::opcode::read : isa::opcode::write);
     } else if (symtab[p].kind == ek_function) {
-        discarded_function_call(p, push_params(p));
+        call_function(p, push_params(p));
     } else {
-        int n = push_params(p);
-        gencode("call", p, vm_address);
-        release(4 * n);
+        call_procedure(p, push_params(p));
     }
     pop_argument_list();
 }
@@ -109,11 +107,7 @@ void variable_factor(const int* v, int& result) {
     int f = v[1];
     if (symtab[f].kind != ek_function) return;
     if (!symtab.paramtypes(f).empty()) throw error(msg::function_parameters_missing);
-    int t = tempvar(symtab[f].vartype);
-    gencode("push", t, vm_address);
-    gencode("call", f, vm_address);
-    release(4);
-    result = t;
+    result = call_function(f, 0);
 }
 
 // 68: begin_function_arguments ->
@@ -129,11 +123,6 @@ void function_call_with_arguments(const int* v, int& result) {
         f = symtab.find_function_below(f);
         if (f < 0) throw error(msg::variable_called);
     }
-    int n = push_params(f);
-    int t = tempvar(symtab[f].vartype);
-    gencode("push", t, vm_address);
-    gencode("call", f, vm_address);
-    release(4 * n + 4);
+    result = call_function(f, push_params(f));
     pop_argument_list();
-    result = t;
 }

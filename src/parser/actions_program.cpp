@@ -1,13 +1,12 @@
 // Program frame and declarations.
 #include "codegen/alloc.h"
+#include "codegen/codegen.h"
 #include "codegen/emit.h"
 #include "parser/actions.h"
-#include "parser/shared.h"
+#include "symtab/scope.h"
 #include "symtab/numfmt.h"
-#include "symtab/messages.h"
+#include "errors/errors.h"
 
-bool global = true;
-bool addmode = false;
 std::vector<int> decl;
 entry declentry;
 int startlabel = 0;
@@ -20,15 +19,8 @@ void assign_types() {
         e.high = declentry.high;
         e.vartype = declentry.vartype;
         e.reference = declentry.reference;
-        int size = storage_size(declentry.isarray, declentry.low, declentry.high, declentry.vartype);
-        if (e.islocal == 0) {
-            e.offset = minaddr;
-            minaddr = checked_cursor(static_cast<long long>(minaddr) + size);
-        } else if (e.reference == 0) {
-            minaddr = checked_cursor(static_cast<long long>(minaddr) - size);
-            e.offset = minaddr;
-        }
         // A parameter (a local reference) gets its slot from the subprogram head.
+        if (e.islocal == 0 || e.reference == 0) calcoffset(index);
     }
 }
 
@@ -38,27 +30,27 @@ void begin_header(const int*, int&) { addmode = true; }
 // 3: init_program ->
 void init_program(const int*, int&) {
     declentry.reference = 0;
-    minaddr = 0;
+    start_globals();
     symtab.clear();  // the header's names leave no trace
     global = true;
     symtab[symtab.add_id("read", global, addmode)].kind = ek_procedure;
     symtab[symtab.add_id("write", global, addmode)].kind = ek_procedure;
     startlabel = newlabel();
-    gencode("jump", startlabel, vm_value);
+    jump(startlabel);
 }
 
 // 4: save_global_size ->
-void save_global_size(const int*, int&) { lastminaddr = minaddr; }
+void save_global_size(const int*, int&) { save_global_cursor(); }
 
 // 5: place_start_label ->
 void place_start_label(const int*, int&) {
-    minaddr = lastminaddr;
+    restore_global_cursor();
     genlabel(startlabel);
 }
 
 // 6: finish_program ->
 void finish_program(const int*, int&) {
-    gencode("exit");
+    gencode(isa::opcode::exit);
     symtab.dump("main program");
 }
 

@@ -1,8 +1,9 @@
 // Statements: compound statements and the identifier mode, assignment, if, while.
 #include "codegen/alloc.h"
+#include "codegen/codegen.h"
 #include "codegen/emit.h"
 #include "parser/actions.h"
-#include "parser/shared.h"
+#include "symtab/scope.h"
 
 std::vector<std::array<int, 2>> compoundstack;
 
@@ -22,14 +23,8 @@ void nested_compound(const int*, int&) { addmode = false; }
 // 42: statement -> variable ASSIGNOP expression
 void assignment(const int* v, int&) {
     int d = v[1];
-    int s = v[3];
-    variable_type dt = symtab[d].vartype;
-    if (dt != symtab[s].vartype) {
-        int t = tempvar(dt);
-        gencode(dt == vt_integer ? "realtoint" : "inttoreal", s, vm_value, t, vm_value);
-        s = t;
-    }
-    gencode("mov", s, vm_value, d, vm_value);
+    int s = convert(v[3], symtab[d].vartype);
+    gencode(isa::opcode::mov, s, vm_value, d, vm_value);
 }
 
 // 45: branch_to_else ->
@@ -38,12 +33,11 @@ void branch_to_else(const int* v, int&) {
     int f = newlabel();
     int e = newlabel();
     compoundstack.push_back({f, e});
-    int zero = symtab.add_real(0, global);
-    gencode("je", condition, vm_value, zero, vm_value, f, vm_value);
+    jump_if_false(condition, f);
 }
 
 // 46: jump_over_else ->
-void jump_over_else(const int*, int&) { gencode("jump", compoundstack.back()[1], vm_value); }
+void jump_over_else(const int*, int&) { jump(compoundstack.back()[1]); }
 
 // 47: place_else_label ->
 void place_else_label(const int*, int&) { genlabel(compoundstack.back()[0]); }
@@ -65,13 +59,12 @@ void place_loop_label(const int*, int&) {
 // 50: branch_to_loop_exit ->
 void branch_to_loop_exit(const int* v, int&) {
     int condition = v[0];  // WHILE place_loop_label expression
-    int zero = symtab.add_real(0, global);
-    gencode("je", condition, vm_value, zero, vm_value, compoundstack.back()[0], vm_value);
+    jump_if_false(condition, compoundstack.back()[0]);
 }
 
 // 51: statement -> WHILE place_loop_label expression branch_to_loop_exit DO statement
 void while_statement(const int*, int&) {
-    gencode("jump", compoundstack.back()[1], vm_value);
+    jump(compoundstack.back()[1]);
     genlabel(compoundstack.back()[0]);
     compoundstack.pop_back();
 }

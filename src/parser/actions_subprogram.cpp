@@ -2,17 +2,15 @@
 #include "codegen/alloc.h"
 #include "codegen/emit.h"
 #include "parser/actions.h"
-#include "parser/shared.h"
-#include "symtab/messages.h"
+#include "symtab/scope.h"
+#include "errors/errors.h"
 
 std::vector<int> params;
 
 void assign_parameter_offsets() {
     for (int i = symtab.entrycount - 1; i >= symtab.globalcount; --i) {
-        entry& e = symtab[i];
-        if (e.kind != ek_variable) continue;  // bound constants of array parameters
-        e.offset = minaddr;
-        minaddr = checked_cursor(static_cast<long long>(minaddr) + 4);
+        if (symtab[i].kind != ek_variable) continue;  // bound constants of array parameters
+        give_parameter_slot(i);
     }
 }
 
@@ -37,13 +35,13 @@ void record_paramtypes(int subprogram) {
 // 19: begin_subprogram ->
 void begin_subprogram(const int*, int&) {
     declentry.reference = 1;
-    minaddr = 8;
+    start_parameters();
 }
 
 // 20: begin_locals ->
 void begin_locals(const int*, int&) {
     declentry.reference = 0;
-    minaddr = 0;
+    start_locals();
 }
 
 // 21: begin_body_buffering ->
@@ -52,21 +50,21 @@ void begin_body_buffering(const int*, int&) { generatemem = true; }
 // 22: subprogram_declaration -> begin_subprogram subprogram_head begin_locals declarations begin_body_buffering compound_statement
 void finish_subprogram(const int* v, int&) {
     int sub = v[2];
-    int framesize = symtab.add_integer(wrap32(-static_cast<long long>(minaddr)), global);
+    int framesize = symtab.add_integer(frame_size(), global);
     generatemem = false;
     std::string name(symtab[sub].name());
     write_line(name + ":");
-    gencode("enter", framesize, vm_value);
+    gencode(isa::opcode::enter, framesize, vm_value);
     flush_storage();
-    gencode("leave");
-    gencode("return");
+    gencode(isa::opcode::leave);
+    gencode(isa::opcode::return_);
     symtab.dump("function " + name);
     global = true;
     symtab.resetlocal();
-    if (!compoundstack.empty()) symtab_check_failed("label-pair stack empty at the end of a subprogram");
-    if (!argument_lists.empty()) symtab_check_failed("argument stack empty at the end of a subprogram");
-    if (!storage.empty()) symtab_check_failed("body buffer flushed at the end of a subprogram");
-    if (symtab.entrycount != symtab.globalcount) symtab_check_failed("local region dropped");
+    if (!compoundstack.empty()) check_failed("label-pair stack empty at the end of a subprogram");
+    if (!argument_lists.empty()) check_failed("argument stack empty at the end of a subprogram");
+    if (!storage.empty()) check_failed("body buffer flushed at the end of a subprogram");
+    if (symtab.entrycount != symtab.globalcount) check_failed("local region dropped");
 }
 
 // 23: declare_function ->

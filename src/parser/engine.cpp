@@ -4,6 +4,8 @@
 #include <tuple>
 #include <utility>
 
+#include "errors/errors.h"
+#include "codegen/emit.h"
 #include "lexer/lexer.h"
 #include "parser/parser.h"
 #include "parser/rule_actions.h"
@@ -13,14 +15,12 @@
 int parserlval = 0;
 int parserchar = no_token;
 void (*parser_reduce_hook)(int rule) = nullptr;
-int parser_lastline = 0;
 
 void parsererror(const char* message) { throw error(message); }
 
 namespace {
 
 #include "parse_tables.inc"
-#include "symtab/messages.h"
 
 static_assert(table_nstates < 32768 && table_nterminals < 64, "tables fit their element types");
 
@@ -89,7 +89,7 @@ int parserparse() {
     parserchar = no_token;
     int lookahead = 0;   // terminal of the pending token
     int token_line = 0;  // its line
-    parser_lastline = 0;
+    linerecord_line = 0;
     for (;;) {
         int rule = reduction_without_token(state);
         if (rule == 0) {
@@ -104,7 +104,7 @@ int parserparse() {
             if (act > 0) {
                 state = act - 1;
                 push(state, parserlval);
-                parser_lastline = token_line;
+                linerecord_line = token_line;
                 parserchar = no_token;
                 continue;
             }

@@ -16,9 +16,6 @@ using action_fn = void (*)(const int* v, int& result);
 // interleaving of actions and scanning through it); null when unused.
 extern void (*parser_reduce_hook)(int rule);
 
-// The line of the last token the engine shifted: the line an emitted
-// instruction comes from (the lookahead's is often the next line).
-extern int parser_lastline;
 
 constexpr int parse_stack_initial = 200;
 constexpr int parse_stack_limit = 10000;

@@ -1,6 +1,7 @@
 #include "symtab/symtab.h"
 #include "symtab/bytes.h"
-#include "symtab/messages.h"
+#include "errors/errors.h"
+#include "symtab/scope.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,13 +12,10 @@
 
 
 symtable symtab;
+bool global = true;
+bool addmode = false;
 
 type::type(const entry& e) : isarray(e.isarray), low(e.low), high(e.high), vartype(e.vartype) {}
-
-void symtab_check_failed(const char* condition) {
-    std::fprintf(stderr, "minipas: internal check failed: %s\n", condition);
-    std::abort();
-}
 
 namespace {
 constexpr int not_indexed = -2;
@@ -226,7 +224,7 @@ void symtable::index_insert(int idx) {
 void symtable::index_remove(int idx) {
     entry& e = (*this)[idx];
     int s = find_slot(e.name(), hash_of(e.name()));
-    if (s < 0 || slots[s].index != idx) symtab_check_failed("indexed entry is the newest of its name");
+    if (s < 0 || slots[s].index != idx) check_failed("indexed entry is the newest of its name");
     if (e.prev_same >= 0) {
         slots[s].index = e.prev_same;
         return;

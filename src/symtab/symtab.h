@@ -9,12 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// Every compile error: a fixed message, reported once by the driver.
-class error {
-public:
-    explicit error(const std::string& message) : message(message) {}
-    std::string message;
-};
+#include "errors/errors.h"
 
 enum entry_kind : unsigned char { ek_number = 0, ek_variable = 1, ek_procedure = 2, ek_function = 3, ek_label = 4 };
 enum variable_type : unsigned char { vt_real = 0, vt_integer = 1 };
@@ -53,9 +48,6 @@ struct entry {
     std::string_view name() const { return {name_text, name_size}; }
 };
 
-// Checked entry access; stays active in release builds.
-[[noreturn]] void symtab_check_failed(const char* condition);
-
 class symtable {
 public:
     symtable();
@@ -82,7 +74,7 @@ public:
     void add_paramtype(int index, const type& t);
 
     entry& operator[](unsigned int i) {
-        if (!(i < static_cast<unsigned>(entrycount))) symtab_check_failed("i<entries.size()");
+        if (!(i < static_cast<unsigned>(entrycount))) check_failed("i<entries.size()");
         return blocks[i >> block_bits][i & block_mask];
     }
 

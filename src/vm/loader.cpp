@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "isa/isa.h"
 #include "vm/clip.h"
 #include "port/fpchars.h"
 
@@ -19,43 +20,55 @@ namespace {
 // immediate is read; destinations refuse immediates; targets must be labels.
 enum class Role : std::uint8_t { int_src, real_src, int_dst, real_dst, target };
 
+// A mnemonic with its suffix, decoded by the shared instruction set.
 struct Form {
-    std::string_view mnemonic;
     Op op;
     std::array<Role, 3> roles;
     int count;
 };
 
-constexpr Role S = Role::int_src, R = Role::real_src, D = Role::int_dst, E = Role::real_dst, L = Role::target;
-
-constexpr Form forms[] = {
-    {"mov.i", Op::mov_i, {S, D, S}, 2},         {"mov.r", Op::mov_r, {R, E, S}, 2},
-    {"add.i", Op::add_i, {S, S, D}, 3},         {"add.r", Op::add_r, {R, R, E}, 3},
-    {"sub.i", Op::sub_i, {S, S, D}, 3},         {"sub.r", Op::sub_r, {R, R, E}, 3},
-    {"mul.i", Op::mul_i, {S, S, D}, 3},         {"mul.r", Op::mul_r, {R, R, E}, 3},
-    {"div.i", Op::div_i, {S, S, D}, 3},         {"div.r", Op::div_r, {R, R, E}, 3},
-    {"mod.i", Op::mod_i, {S, S, D}, 3},         {"mod.r", Op::mod_r, {R, R, E}, 3},
-    {"and.i", Op::and_i, {S, S, D}, 3},         {"and.r", Op::and_r, {R, R, E}, 3},
-    {"or.i", Op::or_i, {S, S, D}, 3},           {"or.r", Op::or_r, {R, R, E}, 3},
-    {"inttoreal.i", Op::inttoreal, {S, E, S}, 2}, {"realtoint.r", Op::realtoint, {R, D, S}, 2},
-    {"je.i", Op::je_i, {S, S, L}, 3},           {"je.r", Op::je_r, {R, R, L}, 3},
-    {"jne.i", Op::jne_i, {S, S, L}, 3},         {"jne.r", Op::jne_r, {R, R, L}, 3},
-    {"jg.i", Op::jg_i, {S, S, L}, 3},           {"jg.r", Op::jg_r, {R, R, L}, 3},
-    {"jge.i", Op::jge_i, {S, S, L}, 3},         {"jge.r", Op::jge_r, {R, R, L}, 3},
-    {"jl.i", Op::jl_i, {S, S, L}, 3},           {"jl.r", Op::jl_r, {R, R, L}, 3},
-    {"jle.i", Op::jle_i, {S, S, L}, 3},         {"jle.r", Op::jle_r, {R, R, L}, 3},
-    {"jump.i", Op::jump, {L, S, S}, 1},         {"push.i", Op::push, {S, S, S}, 1},
-    {"call.i", Op::call, {L, S, S}, 1},         {"enter.i", Op::enter, {S, S, S}, 1},
-    {"incsp.i", Op::incsp, {S, S, S}, 1},       {"leave", Op::leave, {S, S, S}, 0},
-    {"return", Op::ret, {S, S, S}, 0},          {"exit", Op::exit, {S, S, S}, 0},
-    {"read.i", Op::read_i, {D, S, S}, 1},       {"read.r", Op::read_r, {E, S, S}, 1},
-    {"write.i", Op::write_i, {S, S, S}, 1},     {"write.r", Op::write_r, {R, S, S}, 1},
+// The machine's opcode for each instruction and suffix (.i, .r); the
+// instruction set says which suffixes exist.
+struct Ops {
+    Op i, r;
 };
+constexpr Ops ops[] = {
+    {Op::mov_i, Op::mov_r},     {Op::add_i, Op::add_r},   {Op::sub_i, Op::sub_r},   {Op::mul_i, Op::mul_r},
+    {Op::div_i, Op::div_r},     {Op::mod_i, Op::mod_r},   {Op::and_i, Op::and_r},   {Op::or_i, Op::or_r},
+    {Op::inttoreal, Op::inttoreal}, {Op::realtoint, Op::realtoint},
+    {Op::je_i, Op::je_r},       {Op::jne_i, Op::jne_r},   {Op::jg_i, Op::jg_r},     {Op::jge_i, Op::jge_r},
+    {Op::jl_i, Op::jl_r},       {Op::jle_i, Op::jle_r},   {Op::jump, Op::jump},     {Op::push, Op::push},
+    {Op::call, Op::call},       {Op::enter, Op::enter},   {Op::leave, Op::leave},   {Op::ret, Op::ret},
+    {Op::incsp, Op::incsp},     {Op::read_i, Op::read_r}, {Op::write_i, Op::write_r}, {Op::exit, Op::exit},
+};
+static_assert(std::size(ops) == static_cast<std::size_t>(isa::opcode::exit) + 1, "an opcode for every instruction");
 
-const Form* find_form(std::string_view mnemonic) {
-    for (const Form& f : forms)
-        if (f.mnemonic == mnemonic) return &f;
-    return nullptr;
+Role role_of(isa::role r, char suffix) {
+    bool real = isa::is_real(r, suffix);
+    switch (r.what) {
+    case isa::use::value:
+    case isa::use::address: return real ? Role::real_src : Role::int_src;
+    case isa::use::result: return real ? Role::real_dst : Role::int_dst;
+    case isa::use::target: return Role::target;
+    }
+    return Role::int_src;
+}
+
+// "mov.i", "leave": the instruction, if the set has it with that suffix.
+bool find_form(std::string_view mnemonic, Form& form) {
+    std::size_t dot = mnemonic.find('.');
+    char suffix = 0;
+    if (dot != std::string_view::npos) {
+        if (dot + 2 != mnemonic.size()) return false;
+        suffix = mnemonic.back();
+    }
+    const isa::instruction* in = isa::find(mnemonic.substr(0, dot));
+    if (!in || !isa::takes_suffix(*in, suffix)) return false;
+    const Ops& o = ops[static_cast<std::size_t>(in->code)];
+    form.op = suffix == 'r' ? o.r : o.i;
+    form.count = in->count;
+    for (std::size_t k = 0; k < 3; ++k) form.roles[k] = role_of(in->roles[k], suffix);
+    return true;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
@@ -142,8 +155,8 @@ private:
         while (split < s.size() && !is_blank(s[split])) ++split;
         std::string_view mnemonic = s.substr(0, split);
         std::string_view rest = trim(s.substr(split));
-        const Form* form = find_form(mnemonic);
-        if (!form) fail("unknown instruction " + clip(mnemonic));
+        Form form;
+        if (!find_form(mnemonic, form)) fail("unknown instruction " + clip(mnemonic));
 
         std::vector<std::string_view> args;
         if (!rest.empty()) {
@@ -155,16 +168,16 @@ private:
                 start = comma + 1;
             }
         }
-        if (static_cast<int>(args.size()) != form->count)
-            fail(std::string(mnemonic) + " takes " + std::to_string(form->count) + " operand" +
-                 (form->count == 1 ? "" : "s") + ", not " + std::to_string(args.size()));
+        if (static_cast<int>(args.size()) != form.count)
+            fail(std::string(mnemonic) + " takes " + std::to_string(form.count) + " operand" +
+                 (form.count == 1 ? "" : "s") + ", not " + std::to_string(args.size()));
 
         Instr in;
-        in.op = form->op;
+        in.op = form.op;
         in.line = line_;
         Operand* slots[3] = {&in.a, &in.b, &in.c};
         for (std::size_t i = 0; i < args.size(); ++i)
-            *slots[i] = operand(args[i], form->roles[i], mnemonic);
+            *slots[i] = operand(args[i], form.roles[i], mnemonic);
         prog_.code.push_back(in);
         std::string shown(mnemonic);
         if (!rest.empty()) shown += ' ' + std::string(rest);

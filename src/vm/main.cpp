@@ -4,10 +4,12 @@
 // 3 for a file that does not load or a run that ends in an error; from
 // source, minipas's status for a source it cannot open or compile.
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "errors/errors.h"
+#include "main/compile.h"
+#include "port/files.h"
 #include "vm/options.h"
 #include "vm/run.h"
 
@@ -47,7 +49,10 @@ int run_source(const std::string& source, const vm::Options& opt, const vm::RunS
         std::cerr << c.report << '\n';
         return c.status;
     }
-    return vm::run_compiled(c, std::cin, std::cout, std::cerr, settings);
+    vm::SourceInfo info;
+    info.lines = std::move(c.lines);
+    for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
+    return vm::run_compiled(c.assembly, info, std::cin, std::cout, std::cerr, settings);
 }
 
 }  // namespace
@@ -74,15 +79,13 @@ int main(int argc, char** argv) {
     if (opt.source()) {
         // As minipas says it: a trailing space and no file name.
         if (!read_file(opt.file, text)) {
-            std::cerr << "Error: cannot open input file \n";
+            std::cerr << msg::cannot_open_input << '\n';
             return 1;
         }
-        // Checked before anything is written, which would destroy the
-        // source: by device and inode, so through a link too.
-        std::error_code ec;
+        // Checked before anything is written, which would destroy the source.
         for (const std::string* out : {&opt.asm_out, &opt.listing_out}) {
-            if (!out->empty() && std::filesystem::equivalent(opt.file, *out, ec)) {
-                std::cerr << "Error: output file is the input file \n";
+            if (!out->empty() && same_file(opt.file.c_str(), out->c_str())) {
+                std::cerr << msg::output_is_input << '\n';
                 return 1;
             }
         }

@@ -1,8 +1,9 @@
 #include "vm/options.h"
 
+#include "port/files.h"
+
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -41,14 +42,6 @@ std::uint64_t number(std::string_view opt, std::string_view text, bool size_suff
     return v * scale;
 }
 
-// The same path once normalized ("./x" and "x"), or, for files that exist,
-// the same device and inode (through a link too).
-bool same_file(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() || fs::equivalent(a, b, ec);
-}
-
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
@@ -85,7 +78,7 @@ Options parse_options(int argc, const char* const* argv) {
     if (o.file.empty()) throw UsageError{"no program named"};
     if (!o.source() && (!o.asm_out.empty() || !o.listing_out.empty()))
         throw UsageError{"--asm and --listing need a PROG.pas to compile"};
-    if (!o.asm_out.empty() && same_file(o.asm_out, o.listing_out))
+    if (!o.asm_out.empty() && same_output(o.asm_out.c_str(), o.listing_out.c_str()))
         throw UsageError{"--asm and --listing name the same file"};
     // SP starts at the top of memory and must fit in a 4-byte integer.
     if (o.config.memory < 16 || o.config.memory > std::numeric_limits<std::int32_t>::max())

@@ -112,19 +112,19 @@ int run_program(const Program& prog, std::istream& in, std::ostream& out, std::o
     return status;
 }
 
-int run_compiled(const compilation& c, std::istream& in, std::ostream& out, std::ostream& err,
-                 const RunSettings& settings) {
+int run_compiled(std::string_view assembly, const SourceInfo& source, std::istream& in, std::ostream& out,
+                 std::ostream& err, const RunSettings& settings) {
     Program prog;
     try {
-        prog = load_program(c.assembly);
+        prog = load_program(assembly);
     } catch (const LoadError& e) {
         return report(err, e.message, e.line);
     }
     prog.from_source = true;
-    for (const subprogram& sub : c.subprograms) prog.kind[sub.name] = sub.function ? "function" : "procedure";
+    prog.kind = source.kinds;
     for (Instr& i : prog.code) {
         auto at = static_cast<std::size_t>(i.line) - 1;
-        i.source = at < c.lines.size() ? c.lines[at] : 0;
+        i.source = at < source.lines.size() ? source.lines[at] : 0;
     }
     return run_program(prog, in, out, err, settings);
 }

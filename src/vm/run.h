@@ -5,9 +5,11 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
-#include "main/compile.h"
 #include "vm/machine.h"
 #include "vm/step.h"
 
@@ -30,9 +32,17 @@ int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std
 int run_program(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
                 const RunSettings& settings);
 
-// Runs a program compiled in this process (with its source lines recorded):
-// error lines and the trace name source lines beside assembly lines.
-int run_compiled(const compilation& c, std::istream& in, std::ostream& out, std::ostream& err,
-                 const RunSettings& settings);
+// What the compiler knows of its assembly: the source line of each
+// assembly line (lines[i] for line i+1, 0 for none) and the kind of each
+// subprogram ("function" or "procedure") by name.
+struct SourceInfo {
+    std::vector<int> lines;
+    std::unordered_map<std::string, std::string> kinds;
+};
+
+// Runs a program compiled in this process: error lines and the trace name
+// source lines beside assembly lines.
+int run_compiled(std::string_view assembly, const SourceInfo& source, std::istream& in, std::ostream& out,
+                 std::ostream& err, const RunSettings& settings);
 
 }  // namespace vm

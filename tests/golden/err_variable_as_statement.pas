@@ -1,4 +1,4 @@
-{ a statement x + 1: x is first compiled as a call without arguments, then the sign is rejected }
+{ a statement x + 1: x is a variable, which has no code to call }
 program p(input, output);
 var y, x: integer;
 begin

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/alloc.h"
-#include "parser/shared.h"
+#include "symtab/scope.h"
 #include "support.h"
 #include "symtab/symtab.h"
 

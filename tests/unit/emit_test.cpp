@@ -64,14 +64,14 @@ TEST_F(emit_test, LinesOfTheMainProgram) {
     int one = symtab.add_integer(1, true);
     EXPECT_EQ(write, 1);
 
-    gencode("jump", lab0, vm_value);
+    gencode(isa::opcode::jump, lab0, vm_value);
     genlabel(lab0);
-    gencode("mov", two_and_a_half, vm_value, x, vm_value);
-    gencode("inttoreal", i, vm_value, t0, vm_value);
-    gencode("add", i, vm_value, one, vm_value, t1, vm_value);
-    gencode("push", t1, vm_address);
-    gencode("call", f, vm_address);
-    gencode("exit");
+    gencode(isa::opcode::mov, two_and_a_half, vm_value, x, vm_value);
+    gencode(isa::opcode::inttoreal, i, vm_value, t0, vm_value);
+    gencode(isa::opcode::add, i, vm_value, one, vm_value, t1, vm_value);
+    gencode(isa::opcode::push, t1, vm_address);
+    gencode(isa::opcode::call, f, vm_address);
+    gencode(isa::opcode::exit);
 
     //                   1         2         3         4         5         6
     //          123456789012345678901234567890123456789012345678901234567890
@@ -88,7 +88,7 @@ TEST_F(emit_test, LinesOfTheMainProgram) {
 
 TEST_F(emit_test, LinesOfASubprogramBodyAreHeldUntilFlushed) {
     subprogram("write", ek_procedure);
-    gencode("jump", label("lab0"), vm_value);  // before the body: straight out
+    gencode(isa::opcode::jump, label("lab0"), vm_value);  // before the body: straight out
     const std::string before = out.text();
 
     // The body's scope: parameter a, local array v, temporaries, a constant, a label.
@@ -103,14 +103,14 @@ TEST_F(emit_test, LinesOfASubprogramBodyAreHeldUntilFlushed) {
     int lab1 = label("lab1", false);
 
     generatemem = true;
-    gencode("add", v, vm_address, t2, vm_value, t3, vm_value);
+    gencode(isa::opcode::add, v, vm_address, t2, vm_value, t3, vm_value);
     at(t3).reference = 1;  // now holds the element's address
-    gencode("mov", a, vm_value, t3, vm_value);
-    gencode("je", a, vm_value, zero, vm_value, lab1, vm_value);
-    gencode("push", a, vm_address);
+    gencode(isa::opcode::mov, a, vm_value, t3, vm_value);
+    gencode(isa::opcode::je, a, vm_value, zero, vm_value, lab1, vm_value);
+    gencode(isa::opcode::push, a, vm_address);
     genlabel(lab1);
-    gencode("leave");
-    gencode("return");
+    gencode(isa::opcode::leave);
+    gencode(isa::opcode::return_);
     generatemem = false;
 
     const std::string body = lines({"        add.i   #BP-20,BP-24,BP-28      ;add.i   &v,$t2,$t3",
@@ -130,7 +130,7 @@ TEST_F(emit_test, LinesOfASubprogramBodyAreHeldUntilFlushed) {
     flush_storage();
     EXPECT_EQ(out.text(), before + "p:\n" + body);
 
-    gencode("exit");
+    gencode(isa::opcode::exit);
     EXPECT_EQ(out.text(), before + "p:\n" + body + "        exit                            ;exit    \n");
 }
 
@@ -143,24 +143,22 @@ TEST_F(emit_test, FieldWidthsAndOverlongPieces) {
     int b = variable("b", false, vt_integer, -10000000, 1);
     int c = variable("c", false, vt_integer, -1000001, 1);
     const struct { const char* label; std::function<void()> emit; const char* line; } cases[] = {
-        {"no operands: padded to 49", [] { gencode("leave"); }, "        leave                           ;leave   "},
-        {"no operands, longest comment mnemonic", [] { gencode("return"); },
+        {"no operands: padded to 49", [] { gencode(isa::opcode::leave); }, "        leave                           ;leave   "},
+        {"no operands, longest comment mnemonic", [] { gencode(isa::opcode::return_); },
          "        return                          ;return  "},
-        {"mnemonic of 11 characters", [&] { gencode("inttoreal", i, vm_value, t4, vm_value); },
+        {"mnemonic of 11 characters", [&] { gencode(isa::opcode::inttoreal, i, vm_value, t4, vm_value); },
          "        inttoreal.i 8,128               ;inttoreal.i i,$t4"},
-        {"real to integer", [&] { gencode("realtoint", t4, vm_value, t5, vm_value); },
+        {"real to integer", [&] { gencode(isa::opcode::realtoint, t4, vm_value, t5, vm_value); },
          "        realtoint.r 128,136             ;realtoint.r $t4,$t5"},
-        {"mnemonic of 8 characters", [&] { gencode("abcdef", i, vm_value); },
-         "        abcdef.i 8                      ;abcdef.i i"},
-        {"machine part of 39 characters", [&] { gencode("mov", a, vm_value, c, vm_value); },
+        {"machine part of 39 characters", [&] { gencode(isa::opcode::mov, a, vm_value, c, vm_value); },
          "        mov.i   *BP-1000000,*BP-1000001 ;mov.i   a,c"},
-        {"machine part of 40 characters", [&] { gencode("mov", a, vm_value, b, vm_value); },
+        {"machine part of 40 characters", [&] { gencode(isa::opcode::mov, a, vm_value, b, vm_value); },
          "        mov.i   *BP-1000000,*BP-10000000 ;mov.i  a,b"},
-        {"machine part past column 49", [&] { gencode("add", a, vm_value, c, vm_value, b, vm_value); },
+        {"machine part past column 49", [&] { gencode(isa::opcode::add, a, vm_value, c, vm_value, b, vm_value); },
          "        add.i   *BP-1000000,*BP-1000001,*BP-10000000 ;add.i a,c,b"},
-        {"suffix from a real first operand", [&] { gencode("write", x, vm_value); },
+        {"suffix from a real first operand", [&] { gencode(isa::opcode::write, x, vm_value); },
          "        write.r 8                       ;write.r x"},
-        {"address mode gives the integer suffix", [&] { gencode("push", x, vm_address); },
+        {"address mode gives the integer suffix", [&] { gencode(isa::opcode::push, x, vm_address); },
          "        push.i  #8                      ;push.i  &x"},
     };
     for (const auto& cs : cases) {
@@ -169,9 +167,14 @@ TEST_F(emit_test, FieldWidthsAndOverlongPieces) {
         cs.emit();
         EXPECT_EQ(line.text(), std::string(cs.line) + "\n");
     }
+    // No mnemonic of the set fills its field of 8 exactly; the padding rule
+    // is the same for one that would: a field reached gets one space.
+    std::string field = "abcdef.i";
+    padstring(field, 8);
+    EXPECT_EQ(field, "abcdef.i ");
     // The columns named for the two conversions.
     unit::assembly_capture line;
-    gencode("inttoreal", i, vm_value, t4, vm_value);
+    gencode(isa::opcode::inttoreal, i, vm_value, t4, vm_value);
     EXPECT_EQ(line.text().find("8,128"), 20u);  // column 21
     EXPECT_EQ(line.text().find(";"), 40u);
     EXPECT_EQ(line.text().find("i,$t4"), 53u);  // column 54
@@ -231,12 +234,12 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
     const char* const constant = "Address of constant taken during code generation";
     const char* const subprogram_value = "Trying to get value of a function or a procedure";
     const struct { const char* label; std::function<void()> emit; const char* message; } cases[] = {
-        {"integer number, first operand", [&] { gencode("push", n, vm_address); }, constant},
-        {"real number, second operand", [&] { gencode("mov", x, vm_value, r, vm_address); }, constant},
-        {"number, third operand", [&] { gencode("add", x, vm_value, y, vm_value, n, vm_address); }, constant},
-        {"procedure, first operand", [&] { gencode("call", p, vm_value); }, subprogram_value},
-        {"function, second operand", [&] { gencode("mov", x, vm_value, f, vm_value); }, subprogram_value},
-        {"function, third operand", [&] { gencode("add", x, vm_value, y, vm_value, f, vm_value); }, subprogram_value},
+        {"integer number, first operand", [&] { gencode(isa::opcode::push, n, vm_address); }, constant},
+        {"real number, second operand", [&] { gencode(isa::opcode::mov, x, vm_value, r, vm_address); }, constant},
+        {"number, third operand", [&] { gencode(isa::opcode::add, x, vm_value, y, vm_value, n, vm_address); }, constant},
+        {"procedure, first operand", [&] { gencode(isa::opcode::call, p, vm_value); }, subprogram_value},
+        {"function, second operand", [&] { gencode(isa::opcode::mov, x, vm_value, f, vm_value); }, subprogram_value},
+        {"function, third operand", [&] { gencode(isa::opcode::add, x, vm_value, y, vm_value, f, vm_value); }, subprogram_value},
         {"number through addrfield", [&] { std::string s; addrfield(s, n, vm_address); }, constant},
         {"procedure through addrfield", [&] { std::string s; addrfield(s, p, vm_value); }, subprogram_value},
     };
@@ -247,7 +250,7 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
             generatemem = buffered;
             storage.clear();
             storage.append("        exit                            ;exit    \n");
-            gencode("mov", x, vm_value, y, vm_value);
+            gencode(isa::opcode::mov, x, vm_value, y, vm_value);
             const std::string out_before = capture.text(), storage_before(storage);
             try {
                 c.emit();
@@ -258,7 +261,7 @@ TEST_F(emit_test, OperandErrorsWriteNothing) {
             EXPECT_EQ(capture.text(), out_before);
             EXPECT_EQ(storage, storage_before);
             // The next line comes out whole.
-            gencode("mov", y, vm_value, x, vm_value);
+            gencode(isa::opcode::mov, y, vm_value, x, vm_value);
             const std::string next = "        mov.i   12,8                    ;mov.i   y,x\n";
             EXPECT_EQ(buffered ? std::string(storage) : capture.text(),
                       (buffered ? storage_before : out_before) + next);
@@ -290,7 +293,7 @@ TEST_F(emit_test, LinesOfEveryLengthKeepTheirOrderAcrossBlocks) {
                 name.append(std::to_string(k++));
                 name.append(length > name.size() ? length - name.size() : 0, 'x');
                 int lab = label(name.c_str());
-                gencode("jump", lab);
+                gencode(isa::opcode::jump, lab);
                 genlabel(lab);
                 expected.append(jump_line(name)).append(name).append(":\n");
             }
@@ -302,15 +305,43 @@ TEST_F(emit_test, LinesOfEveryLengthKeepTheirOrderAcrossBlocks) {
     EXPECT_EQ(out.text(), expected);
 }
 
+// A line the instruction set does not take is a fault of the actions, not
+// of the program: a failed internal check, never a line the machine refuses.
+TEST_F(emit_test, LinesTheInstructionSetRefusesFailAnInternalCheck) {
+    int i = variable("i", true, vt_integer, 8);
+    int x = variable("x", true, vt_real, 12);
+    int n = symtab.add_integer(5, true);
+    int lab = label("lab1");
+    const struct { const char* label; std::function<void()> emit; const char* check; } cases[] = {
+        {"a constant read into", [&] { gencode(isa::opcode::read, n, vm_value); }, "an operand fits its role"},
+        {"an address as a result", [&] { gencode(isa::opcode::mov, i, vm_value, i, vm_address); },
+         "an operand fits its role"},
+        {"a variable as a jump target", [&] { gencode(isa::opcode::jump, i, vm_value); }, "an operand fits its role"},
+        {"a label as a value", [&] { gencode(isa::opcode::write, lab, vm_value); }, "an operand fits its role"},
+        {"a value pushed", [&] { gencode(isa::opcode::push, i, vm_value); }, "an address operand in address mode"},
+        {"a real result of an integer move", [&] { gencode(isa::opcode::mov, i, vm_value, x, vm_value); },
+         "an operand has its instruction's type"},
+        {"inttoreal of a real", [&] { gencode(isa::opcode::inttoreal, x, vm_value, x, vm_value); },
+         "the instruction takes its type suffix"},
+        {"an operand too few", [&] { gencode(isa::opcode::add, i, vm_value, i, vm_value); },
+         "the instruction's operand count"},
+        {"an operand too many", [&] { gencode(isa::opcode::exit, i, vm_value); }, "the instruction takes its type suffix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_DEATH(c.emit(), std::string("internal check failed: ") + c.check);
+    }
+}
+
 TEST_F(emit_test, IndexZeroIsWrittenButNotCommented) {
     int x = variable("x", true, vt_integer, 8);
     int y = variable("y", true, vt_integer, 12);
-    gencode("call", 0, vm_address);
-    gencode("add", x, vm_value, 0, vm_address, y, vm_value);
-    gencode("mov", x, vm_value, 0, vm_address);
-    EXPECT_EQ(out.text(), lines({"        call.i  #read                   ;call.i  ",
-                                 "        add.i   8,#read,12              ;add.i   x,y",
-                                 "        mov.i   8,#read                 ;mov.i   x"}));
+    gencode(isa::opcode::call, 0, vm_address);
+    EXPECT_EQ(out.text(), lines({"        call.i  #read                   ;call.i  "}));
+    // Index 0 is a procedure, which the instruction set takes only as a
+    // call's target: as a second or third operand the line is refused.
+    EXPECT_DEATH(gencode(isa::opcode::add, x, vm_value, 0, vm_address, y, vm_value), "an operand fits its role");
+    EXPECT_DEATH(gencode(isa::opcode::mov, x, vm_value, 0, vm_address), "an operand fits its role");
     std::string comment = "c:";
     filltxtarg(comment, 0, vm_address);
     filltxtarg(comment, -1, vm_value);

@@ -13,7 +13,7 @@
 #include "codegen/emit.h"
 #include "lexer/lexer.h"
 #include "main/compile.h"
-#include "parser/shared.h"
+#include "symtab/scope.h"
 #include "parser/tokens.h"
 #include "support.h"
 #include "symtab/symtab.h"
@@ -266,8 +266,9 @@ TEST_F(scanner_test, NewlineInsideCommentIsFatal) {
     try {
         parserlex();
         ADD_FAILURE() << "no fatal scanner error";
-    } catch (const scanner_fatal_error& e) {
-        EXPECT_EQ(e.message, "flex scanner jammed");
+    } catch (const stop& e) {
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.line, "flex scanner jammed");
     }
 }
 
@@ -407,8 +408,8 @@ TEST_F(scanner_test, NumbersDoNotDependOnTheLocale) {
         scanned = scan_tokens(4);
         int x = symtab.add_id("x", true, true);
         symtab[static_cast<unsigned>(x)].offset = 1234567;
-        symtab[static_cast<unsigned>(x)].vartype = vt_integer;
-        gencode("mov", 1, vm_value, 2, vm_value, x, vm_value);
+        symtab[static_cast<unsigned>(x)].vartype = vt_real;
+        gencode(isa::opcode::add, 1, vm_value, 2, vm_value, x, vm_value);
         symtab.dump("t");
         line = assembly.text();
         listing = console.text();
@@ -420,14 +421,14 @@ TEST_F(scanner_test, NumbersDoNotDependOnTheLocale) {
     std::setlocale(LC_ALL, "C");
 
     EXPECT_EQ(scanned, "NUM(real:2.5) NUM(int:1000000) NUM(real:5) EOF");
-    EXPECT_EQ(line, "        mov.r   #2.5,#1000000,1234567   ;mov.r   2.5,1000000,x\n");
+    EXPECT_EQ(line, "        add.r   #2.5,#1000000,1234567   ;add.r   2.5,1000000,x\n");
     EXPECT_EQ(listing,
               "; Symbol table dump for t\n"
               "; 0 Global procedure read \n"
               "; 1 Global number 2.5 real\n"
               "; 2 Global number 1e+06 integer\n"
               "; 3 Global number 5 real\n"
-              "; 4 Global variable x integer offset=1234567\n"
+              "; 4 Global variable x real offset=1234567\n"
               "\n");
 }
 

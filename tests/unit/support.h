@@ -14,7 +14,7 @@
 #include "lexer/lexer.h"
 #include "main/compile.h"
 #include "main/streams.h"
-#include "parser/shared.h"
+#include "symtab/scope.h"
 
 namespace unit {
 

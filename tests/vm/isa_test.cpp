@@ -1,0 +1,67 @@
+// The compiler and the machine share one instruction set: every instruction
+// and suffix the set has is made by the actions for some program, and every
+// line they make loads, operand by operand, as the set's roles say.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "isa/isa.h"
+#include "main/compile.h"
+#include "vm/loader.h"
+
+namespace {
+
+// Every operation in both types, every comparison in both types, both
+// conversions, calls with and without a result, read and write of each type.
+const char* const every_instruction = R"(program p(input, output);
+var i, j: integer;
+var x, y: real;
+var a: array [1..3] of real;
+function f(n: integer; r: real): real;
+begin
+  f := r
+end;
+procedure q;
+begin
+  i := 1
+end;
+begin
+  read(i, x);
+  i := i + j; i := i - j; i := i * j; i := i div j; i := i mod j; i := i and j; i := i or j;
+  x := x + y; x := x - y; x := x * y; x := x / y; x := x mod y; x := x and y; x := x or y;
+  i := x; x := i;
+  if (i = j) and (i <> j) and (i > j) and (i >= j) and (i < j) and (i <= j) then q else q;
+  if (x = y) and (x <> y) and (x > y) and (x >= y) and (x < y) and (x <= y) then q else q;
+  while not i do i := 0;
+  x := f(i, a[2]);
+  write(i, x)
+end.
+)";
+
+TEST(instruction_set, TheActionsMakeEveryInstructionAndTheMachineLoadsIt) {
+    compilation c = compile_memory(every_instruction);
+    ASSERT_EQ(c.status, 0) << c.report;
+    EXPECT_NO_THROW(vm::load_program(c.assembly));
+
+    std::set<std::string> made;
+    std::size_t pos = 0;
+    while (pos < c.assembly.size()) {
+        std::size_t nl = c.assembly.find('\n', pos);
+        std::string line = c.assembly.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (line.empty() || line[0] != ' ') continue;  // a label line
+        std::size_t start = line.find_first_not_of(' ');
+        made.insert(line.substr(start, line.find(' ', start) - start));
+    }
+    std::set<std::string> in_the_set;
+    for (const isa::instruction& in : isa::instructions()) {
+        for (char suffix : {'\0', 'i', 'r'}) {
+            if (!isa::takes_suffix(in, suffix)) continue;
+            in_the_set.insert(std::string(in.mnemonic) + (suffix ? std::string(".") + suffix : ""));
+        }
+    }
+    EXPECT_EQ(made, in_the_set);
+}
+
+}  // namespace
