@@ -12,8 +12,9 @@ using emscripten::val;
 namespace {
 
 // As `minipas SOURCE out.asm`: status, file, standard output, standard error,
-// and the source line of each line of the file (0 for none).
-val compile(const std::string& source) {
+// and the source line of each line of the file (0 for none).  A compile
+// error also comes as data: its message and its line (0 for any other stop).
+val compile_source(const std::string& source) {
     compilation c = compile_memory(source, true);
     val lines = val::array();
     for (int line : c.lines) lines.call<void>("push", line);
@@ -22,6 +23,8 @@ val compile(const std::string& source) {
     r.set("assembly", c.assembly);
     r.set("listing", c.listing);
     r.set("stderr", c.report.empty() ? std::string() : c.report + "\n");
+    r.set("message", c.message);
+    r.set("errorLine", c.line);
     r.set("lines", lines);
     return r;
 }
@@ -54,6 +57,6 @@ val run(const std::string& assembly, const std::string& input, val max_steps) {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(minipas) {
-    emscripten::function("compile", &compile);
+    emscripten::function("compile", &compile_source);
     emscripten::function("run", &run);
 }

@@ -63,6 +63,9 @@ goldenFiles.forEach((f, index) => {
     assert.equal(got.assembly, want.sections.asm ?? '');
     assert.equal(got.listing, want.sections.stdout ?? '');
     assert.equal(got.stderr, want.sections.stderr ?? '');
+    // A compile error comes as data too, as its report line says it.
+    const report = /^Error:(.*) in line (\d+)\n$/.exec(got.stderr);
+    assert.deepEqual([got.message, got.errorLine], report ? [report[1], Number(report[2])] : ['', 0]);
     // One source line per assembly line, each 0 or a line of the source.
     assert.equal(got.lines.length, lineCount(got.assembly));
     const sourceLines = lineCount(source);

@@ -125,8 +125,7 @@ function compile() {
     $('listing').textContent = r.listing;
     message(`Compiled: ${state.asmRows.length} lines of assembly.`, true);
   } else {
-    const m = /in line (\d+)/.exec(r.stderr);
-    state.errorSource = m ? Number(m[1]) : 0;
+    state.errorSource = r.errorLine;
     message(r.stderr.trimEnd() + (state.good ? '\nThe assembly shown is the last that compiled.' : ''));
   }
   $('stale').hidden = r.status === 0 || !state.good;
