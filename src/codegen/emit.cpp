@@ -1,6 +1,8 @@
 #include "codegen/emit.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 
@@ -60,33 +62,38 @@ void put_location(writer& w, const entry& e) {
     w.put_int(e.offset);
 }
 
-void put_addrfield(writer& w, const entry& e, varmode mode) {
+// Writes one operand's machine text and says in which form it wrote it.
+isa::form put_addrfield(writer& w, const entry& e, varmode mode) {
     switch (e.kind) {
     case ek_label:
         w.put('#');
         w.put(e.name());
-        return;
+        return isa::form::name;
     case ek_number:
         if (mode == vm_address) throw error(msg::address_of_constant);
         w.put('#');
         put_number(w, e);
-        return;
+        return isa::form::immediate;
     case ek_procedure:
     case ek_function:
         if (mode == vm_value) throw error(msg::value_of_subprogram);
         w.put('#');
         w.put(e.name());
-        return;
+        return isa::form::name;
     case ek_variable:
-        if (e.isarray && mode == vm_value) throw error(msg::array_as_value);
-        if (mode == vm_value) {
-            if (e.reference) w.put('*');
-        } else if (!e.reference) {
-            w.put('#');
-        }
-        put_location(w, e);
-        return;
+        break;
     }
+    if (e.isarray && mode == vm_value) throw error(msg::array_as_value);
+    isa::form f;
+    if (mode == vm_value) {
+        f = e.reference ? isa::form::indirect : isa::form::direct;
+        if (e.reference) w.put('*');
+    } else {
+        f = e.reference ? isa::form::direct : isa::form::immediate;
+        if (!e.reference) w.put('#');
+    }
+    put_location(w, e);
+    return f;
 }
 
 // The comment text of one operand.
@@ -171,39 +178,53 @@ void filltxtarg(std::string& text, int index, varmode mode) {
 
 namespace {
 
-// How an operand is written, by its entry and mode (the rendering above
-// has already refused the operands that cannot be written at all).
-isa::form form_of(const entry& e, varmode mode) {
-    switch (e.kind) {
-    case ek_label:
-    case ek_procedure:
-    case ek_function: return isa::form::name;
-    case ek_number: return isa::form::immediate;
-    case ek_variable: break;
-    }
-    if (mode == vm_value) return e.reference ? isa::form::indirect : isa::form::direct;
-    return e.reference ? isa::form::direct : isa::form::immediate;
+// The line asked for must be one the machine takes: each operand's form,
+// mode and type as the instruction set's roles say.  Anything else is a
+// fault of the actions, never of the program.  The roles are turned once
+// into a mask per operand of the (form, mode, real) triples each accepts,
+// so a line is checked with a shift per operand.
+constexpr unsigned key(isa::form f, varmode m, bool real) {
+    return static_cast<unsigned>(f) * 4 + static_cast<unsigned>(m) * 2 + (real ? 1 : 0);
 }
 
-// The line asked for must be one the machine takes: the suffix, the number
-// of operands, and each operand's form and type as the instruction set says.
-// Anything else is a fault of the actions, never of the program.
-void check_line(const isa::instruction& in, char suffix, const entry* const* e, const varmode* m) {
-    if (!isa::takes_suffix(in, suffix)) check_failed("the instruction takes its type suffix");
-    for (int i = 0; i < 3; ++i) {
-        if ((i < in.count) != (e[i] != nullptr)) check_failed("the instruction's operand count");
-        if (!e[i]) continue;
-        isa::role r = in.roles[static_cast<std::size_t>(i)];
-        if (!isa::allows(r, form_of(*e[i], m[i]))) check_failed("an operand fits its role");
-        if (r.what == isa::use::address && m[i] != vm_address) check_failed("an address operand in address mode");
-        // A variable's datum has the type the instruction reads or writes;
-        // an address is an integer.  (Constants print in their own type and
-        // the machine reads them in the instruction's.)
-        if (e[i]->kind == ek_variable) {
-            bool real = m[i] == vm_value && e[i]->vartype == vt_real;
-            if (real != isa::is_real(r, suffix)) check_failed("an operand has its instruction's type");
+constexpr std::uint16_t accepted(isa::role r, char suffix) {
+    std::uint16_t mask = 0;
+    for (isa::form f : {isa::form::immediate, isa::form::name, isa::form::direct, isa::form::indirect}) {
+        for (varmode m : {vm_address, vm_value}) {
+            for (bool real : {false, true}) {
+                if (!isa::allows(r, f) || (r.what == isa::use::address && m != vm_address)) continue;
+                // A variable's datum has the type the instruction reads or
+                // writes, an address being an integer.  A constant prints in
+                // its own type and the machine reads it in the instruction's;
+                // a name has no type.
+                bool typed = f != isa::form::name && !(f == isa::form::immediate && m == vm_value);
+                if (typed && real != isa::is_real(r, suffix)) continue;
+                mask = static_cast<std::uint16_t>(mask | 1u << key(f, m, real));
+            }
         }
     }
+    return mask;
+}
+
+struct operand_masks {
+    std::uint16_t i[3], r[3];
+};
+
+constexpr auto masks = [] {
+    std::array<operand_masks, std::size(isa::detail::table)> t{};
+    for (const isa::instruction& in : isa::detail::table) {
+        auto& m = t[static_cast<std::size_t>(in.code)];
+        for (std::size_t k = 0; k < 3; ++k) {
+            m.i[k] = accepted(in.roles[k], 'i');
+            m.r[k] = accepted(in.roles[k], 'r');
+        }
+    }
+    return t;
+}();
+
+inline void check_operand(std::uint16_t mask, isa::form f, const entry& e, varmode m) {
+    if (!(mask >> key(f, m, m == vm_value && e.vartype == vt_real) & 1u))
+        check_failed("an operand fits its role and type");
 }
 
 }  // namespace
@@ -231,19 +252,21 @@ void gencode(isa::opcode code, int a1, varmode m1, int a2, varmode m2, int a3, v
         w.skip(start, 16);
         // Every operand is rendered before anything is sent on, so one that
         // cannot be leaves no partial line behind.
-        put_addrfield(w, *e1, m1);
+        const std::uint16_t* mask = suffix == 'i' ? masks[static_cast<std::size_t>(code)].i
+                                                  : masks[static_cast<std::size_t>(code)].r;
+        check_operand(mask[0], put_addrfield(w, *e1, m1), *e1, m1);
         if (e2) {
             w.put(',');
-            put_addrfield(w, *e2, m2);
+            check_operand(mask[1], put_addrfield(w, *e2, m2), *e2, m2);
         }
         if (e3) {
             w.put(',');
-            put_addrfield(w, *e3, m3);
+            check_operand(mask[2], put_addrfield(w, *e3, m3), *e3, m3);
         }
     }
-    const entry* operands[3] = {e1, e2, e3};
-    const varmode modes[3] = {m1, m2, m3};
-    check_line(in, suffix, operands, modes);
+    if (!isa::takes_suffix(in, suffix)) check_failed("the instruction takes its type suffix");
+    if ((e1 != nullptr) + (e2 != nullptr) + (e3 != nullptr) != in.count || (e3 && !e2) || (e2 && !e1))
+        check_failed("the instruction's operand count");
     w.skip(start, 40);
     w.put(';');
     w.put(op);

@@ -313,16 +313,16 @@ TEST_F(emit_test, LinesTheInstructionSetRefusesFailAnInternalCheck) {
     int n = symtab.add_integer(5, true);
     int lab = label("lab1");
     const struct { const char* label; std::function<void()> emit; const char* check; } cases[] = {
-        {"a constant read into", [&] { gencode(isa::opcode::read, n, vm_value); }, "an operand fits its role"},
+        {"a constant read into", [&] { gencode(isa::opcode::read, n, vm_value); }, "an operand fits its role and type"},
         {"an address as a result", [&] { gencode(isa::opcode::mov, i, vm_value, i, vm_address); },
-         "an operand fits its role"},
-        {"a variable as a jump target", [&] { gencode(isa::opcode::jump, i, vm_value); }, "an operand fits its role"},
-        {"a label as a value", [&] { gencode(isa::opcode::write, lab, vm_value); }, "an operand fits its role"},
-        {"a value pushed", [&] { gencode(isa::opcode::push, i, vm_value); }, "an address operand in address mode"},
+         "an operand fits its role and type"},
+        {"a variable as a jump target", [&] { gencode(isa::opcode::jump, i, vm_value); }, "an operand fits its role and type"},
+        {"a label as a value", [&] { gencode(isa::opcode::write, lab, vm_value); }, "an operand fits its role and type"},
+        {"a value pushed", [&] { gencode(isa::opcode::push, i, vm_value); }, "an operand fits its role and type"},
         {"a real result of an integer move", [&] { gencode(isa::opcode::mov, i, vm_value, x, vm_value); },
-         "an operand has its instruction's type"},
+         "an operand fits its role and type"},
         {"inttoreal of a real", [&] { gencode(isa::opcode::inttoreal, x, vm_value, x, vm_value); },
-         "the instruction takes its type suffix"},
+         "an operand fits its role and type"},
         {"an operand too few", [&] { gencode(isa::opcode::add, i, vm_value, i, vm_value); },
          "the instruction's operand count"},
         {"an operand too many", [&] { gencode(isa::opcode::exit, i, vm_value); }, "the instruction takes its type suffix"},
@@ -340,8 +340,8 @@ TEST_F(emit_test, IndexZeroIsWrittenButNotCommented) {
     EXPECT_EQ(out.text(), lines({"        call.i  #read                   ;call.i  "}));
     // Index 0 is a procedure, which the instruction set takes only as a
     // call's target: as a second or third operand the line is refused.
-    EXPECT_DEATH(gencode(isa::opcode::add, x, vm_value, 0, vm_address, y, vm_value), "an operand fits its role");
-    EXPECT_DEATH(gencode(isa::opcode::mov, x, vm_value, 0, vm_address), "an operand fits its role");
+    EXPECT_DEATH(gencode(isa::opcode::add, x, vm_value, 0, vm_address, y, vm_value), "an operand fits its role and type");
+    EXPECT_DEATH(gencode(isa::opcode::mov, x, vm_value, 0, vm_address), "an operand fits its role and type");
     std::string comment = "c:";
     filltxtarg(comment, 0, vm_address);
     filltxtarg(comment, -1, vm_value);
