@@ -30,11 +30,11 @@ struct writer {
         p += s.size();
     }
     void put_int(int v) { p = std::to_chars(p, p + 12, v).ptr; }
-    // On to column n of the line at `start`, whose columns up to n are spaces
-    // already; one space when the text has reached it.
+    // Spaces on to column n of the line at `start`; one space when the text
+    // has reached it.
     void skip(char* start, std::size_t n) {
-        if (p < start + n) p = start + n;
-        else *p++ = ' ';
+        if (p >= start + n) *p++ = ' ';
+        while (p < start + n) *p++ = ' ';
     }
 };
 
@@ -43,8 +43,7 @@ void put_number(writer& w, const entry& e) {
         w.put_int(trunc_to_int(e.value));
     } else {
         // As many digits as it takes to keep the literal's exact value.  The
-        // search writes longer texts on its way, so it works aside: a line is
-        // written over spaces and keeps whatever lies past its text.
+        // search writes longer texts on its way, so it works aside.
         char text[32];
         w.put(std::string_view(text, format_gexact(e.value, text)));
     }
@@ -176,10 +175,8 @@ void gencode(std::string_view op, int a1, varmode m1, int a2, varmode m2, int a3
     std::size_t need = 2 * op.size() + 80 + (e1 ? room_for(*e1) : 0) + (e2 ? room_for(*e2) : 0) +
                        (e3 ? room_for(*e3) : 0);
     char* start = begin_line(need);
-    // The columns before the comment's are laid with spaces, and the text
-    // written over them: the fields then need no padding of their own.
-    std::memset(start, ' ', comment_column);
-    writer w{start + 8};
+    writer w{start};
+    w.skip(start, 8);
     w.put(op);
     char suffix = 0;
     if (e1) {
