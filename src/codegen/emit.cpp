@@ -122,10 +122,14 @@ void record_line(int line) {
 // Reused for every line, so building a line allocates nothing once warm.
 std::string line;
 
-// Lines on their way to the output stream, handed over in blocks: no system
-// call per line.  Blocks of 256 KiB rather than 64 KiB took 5% off the
-// compile of the 1M-line benchmark program (paired runs; 10k and 100k lines
-// unchanged, and 1 MiB blocks gained nothing more).
+// Lines on their way to the output stream, handed over in blocks: far fewer
+// system calls than the stream's own buffer makes.  With each line written to
+// the stream instead, compiling the 100k-line benchmark program to files takes
+// 7% longer (8% more CPU time; paired whole-process runs, median of 60 pairs),
+// and the in-memory pass, which writes no file, 1% longer.  Blocks of 256 KiB
+// rather than 64 KiB took 5% off the compile of the 1M-line benchmark program
+// (paired runs; 10k and 100k lines unchanged, and 1 MiB blocks gained nothing
+// more).
 constexpr std::size_t pending_block = std::size_t{1} << 18;
 std::string pending;
 
