@@ -21,7 +21,10 @@ int linerecord_line = 0;
 namespace {
 
 // Text is built by pointer into a buffer made large enough beforehand: a
-// piece is at most its name, or 32 characters of number or address.
+// piece is at most its name, or 32 characters of number or address.  With
+// each piece appended to a string instead, the in-memory pass of the
+// 100k-line benchmark program takes 16% longer (paired whole-process runs,
+// median of 30 pairs).
 constexpr std::size_t piece_room = 40;
 constexpr std::size_t comment_column = 49;
 
@@ -33,11 +36,11 @@ struct writer {
         p += s.size();
     }
     void put_int(int v) { p = std::to_chars(p, p + 12, v).ptr; }
-    // On to column n of the line at `start`, whose columns up to n are spaces
-    // already; one space when the text has reached it.
+    // Spaces on to column n of the line at `start`; one space when the text
+    // has reached it.
     void skip(char* start, std::size_t n) {
-        if (p < start + n) p = start + n;
-        else *p++ = ' ';
+        if (p >= start + n) *p++ = ' ';
+        while (p < start + n) *p++ = ' ';
     }
 };
 
@@ -46,8 +49,7 @@ void put_number(writer& w, const entry& e) {
         w.put_int(trunc_to_int(e.value));
     } else {
         // As many digits as it takes to keep the literal's exact value.  The
-        // search writes longer texts on its way, so it works aside: a line is
-        // written over spaces and keeps whatever lies past its text.
+        // search writes longer texts on its way, so it works aside.
         char text[32];
         w.put(std::string_view(text, format_gexact(e.value, text)));
     }
@@ -128,10 +130,14 @@ void record_line(int line) {
 // Reused for every line, so building a line allocates nothing once warm.
 std::string line;
 
-// Lines on their way to the output stream, handed over in blocks: no system
-// call per line.  Blocks of 256 KiB rather than 64 KiB took 5% off the
-// compile of the 1M-line benchmark program (paired runs; 10k and 100k lines
-// unchanged, and 1 MiB blocks gained nothing more).
+// Lines on their way to the output stream, handed over in blocks: far fewer
+// system calls than the stream's own buffer makes.  With each line written to
+// the stream instead, compiling the 100k-line benchmark program to files takes
+// 7% longer (8% more CPU time; paired whole-process runs, median of 60 pairs),
+// and the in-memory pass, which writes no file, 1% longer.  Blocks of 256 KiB
+// rather than 64 KiB took 5% off the compile of the 1M-line benchmark program
+// (paired runs; 10k and 100k lines unchanged, and 1 MiB blocks gained nothing
+// more).
 constexpr std::size_t pending_block = std::size_t{1} << 18;
 std::string pending;
 
@@ -239,10 +245,8 @@ void gencode(isa::opcode code, int a1, varmode m1, int a2, varmode m2, int a3, v
     std::size_t need = 2 * op.size() + 80 + (e1 ? room_for(*e1) : 0) + (e2 ? room_for(*e2) : 0) +
                        (e3 ? room_for(*e3) : 0);
     char* start = begin_line(need);
-    // The columns before the comment's are laid with spaces, and the text
-    // written over them: the fields then need no padding of their own.
-    std::memset(start, ' ', comment_column);
-    writer w{start + 8};
+    writer w{start};
+    w.skip(start, 8);
     w.put(op);
     char suffix = 0;
     if (e1) {

@@ -202,17 +202,32 @@ int parserlex() {
         }
         if (pos == len && !fill()) return 0;
         int c = static_cast<unsigned char>(buf[pos++]);
-        // Blanks, identifiers and numbers are told apart by tests, which a
-        // processor predicts better than the jump of a switch over every
-        // character; the switch is left the punctuation.
-        if (c == ' ' || c == '\t' || c == '\r') {
-            // Runs of blanks (indentation) are passed over in one go.
-            while (pos < len && (buf[pos] == ' ' || buf[pos] == '\t' || buf[pos] == '\r')) ++pos;
-            continue;
+        switch (c) {
+        case '{': in_comment = true; continue;
+        case '\n': ++lineno; continue;
+        case ' ': case '\t': case '\r': continue;
+        case '.':
+            if (peek(0) == '.') { ++pos; return DOTDOT; }
+            return '.';
+        case ':':
+            if (peek(0) == '=') { ++pos; return ASSIGNOP; }
+            return ':';
+        case '<': {
+            int n = peek(0);
+            if (n == '=') { ++pos; parserlval = 5; return RELOP; }
+            if (n == '>') { ++pos; parserlval = 1; return RELOP; }
+            parserlval = 4;
+            return RELOP;
         }
-        if (c == '\n') {
-            ++lineno;
-            continue;
+        case '>':
+            if (peek(0) == '=') { ++pos; parserlval = 3; return RELOP; }
+            parserlval = 2;
+            return RELOP;
+        case '=': parserlval = 0; return RELOP;
+        case '*': parserlval = 0; return MULOP;
+        case '/': parserlval = 1; return MULOP;
+        case '+': case '-': parserlval = c; return SIGN;
+        default: break;
         }
         if (is_letter(c) || c == '_') {
             for (;;) {
@@ -251,31 +266,6 @@ int parserlex() {
             });
             parserlval = idx;
             return NUM;
-        }
-        switch (c) {
-        case '{': in_comment = true; continue;
-        case '.':
-            if (peek(0) == '.') { ++pos; return DOTDOT; }
-            return '.';
-        case ':':
-            if (peek(0) == '=') { ++pos; return ASSIGNOP; }
-            return ':';
-        case '<': {
-            int n = peek(0);
-            if (n == '=') { ++pos; parserlval = 5; return RELOP; }
-            if (n == '>') { ++pos; parserlval = 1; return RELOP; }
-            parserlval = 4;
-            return RELOP;
-        }
-        case '>':
-            if (peek(0) == '=') { ++pos; parserlval = 3; return RELOP; }
-            parserlval = 2;
-            return RELOP;
-        case '=': parserlval = 0; return RELOP;
-        case '*': parserlval = 0; return MULOP;
-        case '/': parserlval = 1; return MULOP;
-        case '+': case '-': parserlval = c; return SIGN;
-        default: break;
         }
         // Any other single character, read as a signed 8-bit code.
         return static_cast<signed char>(static_cast<char>(c));

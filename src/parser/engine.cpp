@@ -1,7 +1,6 @@
 #include <iterator>
 #include <memory>
 #include <new>
-#include <tuple>
 #include <utility>
 
 #include "errors/errors.h"
@@ -42,17 +41,25 @@ inline int reduction_without_token(int state) {
     return table_consistent[state] && state != table_accept_state ? table_default_reduction[state] : 0;
 }
 
-// Storage of the two parallel stacks: 200 entries in place, moved to the
-// heap as they grow, never past 10000.  The parser keeps its stack pointers
-// and depth in locals of its own, out of memory the actions can reach.
-struct stack_storage {
+// The two parallel stacks: 200 entries in place, moved to the heap as they
+// grow, never past 10000.
+struct stacks {
     int fixed_states[parse_stack_initial];
     int fixed_values[parse_stack_initial];
     std::unique_ptr<int[]> heap_states, heap_values;
+    int* states = fixed_states;
+    int* values = fixed_values;
     int capacity = parse_stack_initial;
+    int depth = 0;
 
-    // Moves the `depth` entries of both full stacks to room twice as large.
-    std::pair<int*, int*> grow(const int* states, const int* values, int depth) {
+    void push(int state, int value) {
+        states[depth] = state;
+        values[depth] = value;
+        if (++depth == capacity) grow();
+    }
+
+    // Moves both full stacks to room twice as large.
+    void grow() {
         if (capacity >= parse_stack_limit) parsererror(msg::memory_exhausted);
         int bigger = capacity * 2 < parse_stack_limit ? capacity * 2 : parse_stack_limit;
         std::unique_ptr<int[]> s(new (std::nothrow) int[bigger]);
@@ -62,30 +69,19 @@ struct stack_storage {
         std::copy(values, values + depth, v.get());
         heap_states = std::move(s);
         heap_values = std::move(v);
+        states = heap_states.get();
+        values = heap_values.get();
         capacity = bigger;
-        return {heap_states.get(), heap_values.get()};
     }
 };
 
 }  // namespace
 
 int parserparse() {
-    stack_storage storage;
-    int* states = storage.fixed_states;
-    int* values = storage.fixed_values;
-    int capacity = storage.capacity;
-    int depth = 0;
-    auto push = [&](int state, int value) {
-        states[depth] = state;
-        values[depth] = value;
-        if (++depth == capacity) {
-            std::tie(states, values) = storage.grow(states, values, depth);
-            capacity = storage.capacity;
-        }
-    };
+    stacks st;
     void (*const hook)(int) = parser_reduce_hook;
     int state = 0;  // the state on top of the stack
-    push(state, 0);
+    st.push(state, 0);
     parserchar = no_token;
     int lookahead = 0;   // terminal of the pending token
     int token_line = 0;  // its line
@@ -103,7 +99,7 @@ int parserparse() {
             int act = lookahead == unknown_terminal ? 0 : table_action[state * table_nterminals + lookahead];
             if (act > 0) {
                 state = act - 1;
-                push(state, parserlval);
+                st.push(state, parserlval);
                 linerecord_line = token_line;
                 parserchar = no_token;
                 continue;
@@ -114,11 +110,11 @@ int parserparse() {
         }
         if (hook) hook(rule);
         int length = table_rule_length[rule];
-        const int* v = values + (depth - 1 - length);
+        const int* v = st.values + (st.depth - 1 - length);
         int result = length > 0 ? v[1] : 0;
         if (action_fn a = rule_actions[rule]) a(v, result);
-        depth -= length;
-        state = table_go[states[depth - 1] * table_nnonterminals + table_rule_lhs[rule]];
-        push(state, result);
+        st.depth -= length;
+        state = table_go[st.states[st.depth - 1] * table_nnonterminals + table_rule_lhs[rule]];
+        st.push(state, result);
     }
 }

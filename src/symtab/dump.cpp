@@ -81,12 +81,12 @@ void entry_line(line_writer& w, int index, const entry& e) {
 }  // namespace
 
 void symtable::dump(const std::string& title) {
-    // Lines are built in one buffer, reused by every listing, and handed to
-    // the stream a block at a time.
+    // Lines are built in one buffer and handed to the stream a block at a
+    // time.
     constexpr std::size_t block = std::size_t{1} << 18, line_room = 128;
-    static std::unique_ptr<char[]> buffer;
-    static std::size_t capacity = 0;
-    auto reserve = [](std::size_t n) {
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    auto reserve = [&](std::size_t n) {
         if (n <= capacity) return;
         buffer.reset(new char[n]);
         capacity = n;

@@ -87,6 +87,9 @@ Machine::Machine(const Program& prog, const Config& cfg, std::istream& in, std::
     if (!mem_) throw std::bad_alloc();
 }
 
+// The loop is made twice, with and without an observer: against one loop
+// testing for an observer at each step, the unobserved run of bench/vm takes
+// 20% less time (paired whole-process runs, median of 12 pairs).
 void Machine::run() {
     if (observer_)
         loop<true>();
