@@ -68,4 +68,6 @@ inline constexpr const char* cannot_read_input = "Error: cannot read input file 
 inline constexpr const char* cannot_write_output = "Error: cannot write output file ";
 inline constexpr const char* cannot_write_listing = "Error: cannot write listing ";
 inline constexpr const char* output_is_input = "Error: output file is the input file ";
+inline constexpr const char* output_is_stdout = "Error: output file is standard output ";
+inline constexpr const char* output_is_stderr = "Error: output file is standard error ";
 }  // namespace msg

@@ -2,6 +2,7 @@
 // compile path, prints the report line and chooses the exit status.
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +34,9 @@ int report(const std::string& line, int status) {
 
 int main(int argc, char** argv) {
     open_standard_descriptors();
+    // A write past the file size limit then fails, and is reported, instead
+    // of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::setlocale(LC_NUMERIC, "C");
     // Standard input and output then get file buffers of their own, which
     // report a failed read or write as a file's do.
@@ -51,11 +55,19 @@ int main(int argc, char** argv) {
     // Checked before the output is truncated, which would empty the source.
     if (source_name ? same_file(source_name, output_name) : same_file(STDIN_FILENO, output_name))
         return report(msg::output_is_input, 1);
+    // One file, one writer: the listings or the error line would land in
+    // the middle of the assembly.
+    if (same_file(STDOUT_FILENO, output_name)) return report(msg::output_is_stdout, 1);
+    if (same_file(STDERR_FILENO, output_name)) return report(msg::output_is_stderr, 1);
     outfile_i.open(output_name, std::ios::out | std::ios::trunc | std::ios::binary);
     if (outfile_i.fail()) return report(msg::cannot_open_output, 1);
 
     compilation c = compile(*infile.rdbuf(), *outfile_i.rdbuf(), *std::cout.rdbuf());
     outfile_i.close();
-    if (outfile_i.fail()) return report(msg::cannot_write_output, 1);
+    if (outfile_i.fail() || c.report == msg::cannot_write_output) {
+        // The file keeps the lines written whole before the failure.
+        cut_to_whole_lines(output_name);
+        return report(msg::cannot_write_output, 1);
+    }
     return c.report.empty() ? c.status : report(c.report, c.status);
 }

@@ -15,3 +15,7 @@ bool same_file(int source_fd, const char* output);
 // Whether two output paths name one file: the same path once normalized
 // ("./x" and "x"), or, for files that exist, the same device and inode.
 bool same_output(const char* a, const char* b);
+
+// Cuts a regular file back to the end of its last whole line (to nothing
+// when it has no newline); anything else is left as it is.
+void cut_to_whole_lines(const char* path);
