@@ -110,6 +110,7 @@ void Machine::loop() {
     std::int32_t sp = static_cast<std::int32_t>(memsize);
     std::int32_t bp = sp;
     std::uint64_t budget = cfg_.max_steps;
+    const std::size_t max_calls = static_cast<std::size_t>(cfg_.stack / 4);
     Recorder tr(prog_, observer_);
 
     auto check = [&](std::int64_t a, std::uint64_t size) -> unsigned char* {
@@ -167,11 +168,27 @@ void Machine::loop() {
         if constexpr (Observed) tr.note(taken ? "jump taken" : "not taken");
         ip = taken ? code + ip->c.ival : ip + 1;
     };
+    // The next blank-separated token of the input, of at most
+    // max_input_token bytes and one more: a longer one is not read on, so an
+    // endless token costs no more memory than that.
     auto read_token = [&]() {
         // A prompt written just before must be visible while the read waits.
         if (!out_.flush()) fault_output(out_.first());
         std::string token;
-        if (!(in_ >> token)) fault("read past the end of input");
+        std::streambuf* b = in_.rdbuf();
+        auto blank = [](int c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        int c;
+        try {
+            while ((c = b->sgetc()) != EOF && blank(c)) b->sbumpc();
+            while (c != EOF && !blank(c) && token.size() <= max_input_token) {
+                token += static_cast<char>(c);
+                b->sbumpc();
+                c = b->sgetc();
+            }
+        } catch (const std::ios_base::failure&) {
+            fault("cannot read input");
+        }
+        if (token.empty()) fault("read past the end of input");
         return token;
     };
 
@@ -262,6 +279,11 @@ void Machine::loop() {
             case Op::call:
                 // The return address is the index of the next instruction.
                 push(static_cast<std::int32_t>(ip - code + 1));
+                // Each active call holds at least its return address on the
+                // stack, so the record grows no further than the stack can:
+                // a call that never returns (its address taken off by incsp)
+                // still runs out of stack.
+                if (calls_.size() >= max_calls) fault("stack overflow");
                 calls_.push_back(static_cast<std::int32_t>(ip - code));
                 ip = code + in.a.ival;
                 break;
@@ -302,7 +324,8 @@ void Machine::loop() {
             case Op::read_i: {
                 std::string token = read_token();
                 std::int32_t v;
-                if (!parse_input_int(token, v)) fault("invalid integer " + clip(token) + " in input");
+                if (token.size() > max_input_token || !parse_input_int(token, v))
+                    fault("invalid integer " + clip(token) + " in input");
                 puti(in.a, v);
                 ++ip;
                 break;
@@ -310,7 +333,8 @@ void Machine::loop() {
             case Op::read_r: {
                 std::string token = read_token();
                 double v;
-                if (!parse_input_real(token, v)) fault("invalid real number " + clip(token) + " in input");
+                if (token.size() > max_input_token || !parse_input_real(token, v))
+                    fault("invalid real number " + clip(token) + " in input");
                 putr(in.a, v);
                 ++ip;
                 break;

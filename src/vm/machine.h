@@ -23,6 +23,9 @@ struct Config {
     std::uint64_t max_steps = std::numeric_limits<std::uint64_t>::max();
 };
 
+// The longest input token read: a longer one is an invalid number.
+constexpr std::size_t max_input_token = 4096;
+
 // Ends a run: what went wrong and the assembly line of the instruction.
 struct RunError {
     std::string message;

@@ -3,8 +3,11 @@
 // Exit status: the program's 0, 2 for a bad command line or unreadable file,
 // 3 for a file that does not load or a run that ends in an error; from
 // source, minipas's status for a source it cannot open or compile.
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "errors/errors.h"
@@ -35,10 +38,24 @@ bool write_file(const std::string& path, const std::string& text) {
     return std::fclose(f) == 0 && ok;
 }
 
-// Compiles in this process, writes the files asked for (what there is of
-// them, even after a compile error, as minipas leaves them), then runs.
-int run_source(const std::string& source, const vm::Options& opt, const vm::RunSettings& settings) {
-    compilation c = compile_memory(source, true, !opt.listing_out.empty());
+// Takes what is written and keeps none of it.
+class null_buffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// Compiles in this process, reading the source as minipas does (a source
+// without end stops where minipas stops), writes the files asked for (what
+// there is of them, even after a compile error, as minipas leaves them),
+// then runs.
+int run_source(std::istream& source, const vm::Options& opt, const vm::RunSettings& settings) {
+    std::stringbuf assembly(std::ios::out), listing(std::ios::out);
+    null_buffer dropped;
+    compilation c = compile(*source.rdbuf(), assembly,
+                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, true);
+    c.assembly = std::move(assembly).str();
+    c.listing = std::move(listing).str();
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
         if (!path->empty() && !write_file(*path, *text)) {
             std::cerr << "minipas-vm: cannot write " << *path << '\n';
@@ -59,6 +76,9 @@ int run_source(const std::string& source, const vm::Options& opt, const vm::RunS
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // A write past the file size limit then fails, and is reported, instead
+    // of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     vm::Options opt;
     try {
         opt = vm::parse_options(argc, argv);
@@ -78,7 +98,8 @@ int main(int argc, char** argv) {
     std::string text;
     if (opt.source()) {
         // As minipas says it: a trailing space and no file name.
-        if (!read_file(opt.file, text)) {
+        std::ifstream source(opt.file, std::ios::binary);
+        if (!source || is_directory(opt.file.c_str())) {
             std::cerr << msg::cannot_open_input << '\n';
             return 1;
         }
@@ -89,7 +110,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        return run_source(text, opt, settings);
+        return run_source(source, opt, settings);
     }
     if (!read_file(opt.file, text)) {
         std::cerr << "minipas-vm: cannot read " << opt.file << '\n';
