@@ -126,7 +126,7 @@ public:
             pos = nl + 1;
         }
         // Nothing to run, and no line to blame.
-        if (prog_.code.empty()) throw LoadError{"no instruction in the file", 0};
+        if (prog_.code.empty()) throw Stop{"no instruction in the file", 0};
         resolve_labels();
         Instr end;
         end.op = Op::past_end;
@@ -143,7 +143,7 @@ private:
         std::string name;
     };
 
-    [[noreturn]] void fail(const std::string& what) const { throw LoadError{what, line_}; }
+    [[noreturn]] void fail(const std::string& what) const { throw Stop{what, line_}; }
 
     void do_line(std::string_view raw) {
         std::size_t semi = raw.find(';');
@@ -275,7 +275,7 @@ private:
         for (const Pending& p : pending_) {
             Instr& in = prog_.code[p.instr];
             auto it = labels_.find(p.name);
-            if (it == labels_.end()) throw LoadError{"undefined label " + clip(p.name), in.line};
+            if (it == labels_.end()) throw Stop{"undefined label " + clip(p.name), in.line};
             Operand* slots[3] = {&in.a, &in.b, &in.c};
             for (Operand* o : slots)
                 if (o->mode == Mode::label) o->ival = it->second;

@@ -14,17 +14,12 @@ namespace vm {
 
 namespace {
 
-// Thrown inside the loop, which adds the line of the current instruction,
-// or of the instruction `at` when there is one.
-struct Fault {
-    std::string message;
-    std::int32_t at = -1;
-};
-
-[[noreturn, gnu::cold, gnu::noinline]] void fault(std::string message) { throw Fault{std::move(message)}; }
+// Thrown inside the loop, which adds the line and calls of the current
+// instruction, or of the instruction `at` when there is one.
+[[noreturn, gnu::cold, gnu::noinline]] void fault(std::string message) { throw Stop{std::move(message)}; }
 
 [[noreturn, gnu::cold, gnu::noinline]] void fault_output(std::int32_t at) {
-    throw Fault{"cannot write output", at};
+    throw Stop{"cannot write output", 0, at};
 }
 
 [[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
@@ -367,14 +362,14 @@ void Machine::loop() {
             }
             if constexpr (Observed) tr.end();
         }
-    } catch (const Fault& f) {
+    } catch (Stop& f) {
         if constexpr (Observed) tr.end();
         steps_ = cfg_.max_steps - budget;
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.
         out_.flush();
-        if (f.at >= 0) throw RunError{f.message, code[f.at].line, f.at, std::move(out_calls_)};
-        throw RunError{f.message, ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
+        if (f.at >= 0) throw Stop{std::move(f.message), code[f.at].line, f.at, std::move(out_calls_)};
+        throw Stop{std::move(f.message), ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
     }
 }
 

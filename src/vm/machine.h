@@ -14,6 +14,7 @@
 #include "vm/instr.h"
 #include "vm/numio.h"
 #include "vm/step.h"
+#include "vm/stop.h"
 
 namespace vm {
 
@@ -26,22 +27,14 @@ struct Config {
 // The longest input token read: a longer one is an invalid number.
 constexpr std::size_t max_input_token = 4096;
 
-// Ends a run: what went wrong and the assembly line of the instruction.
-struct RunError {
-    std::string message;
-    int line;
-    std::int32_t at;  // index of that instruction in the program
-    // Indices of the call instructions still active, outermost first.
-    std::vector<std::int32_t> calls;
-};
-
 class Machine {
 public:
     // `observer` may be null.  `cfg` must have been checked (see options).
     Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
             StepObserver* observer = nullptr);
 
-    // Runs from the first instruction to exit; throws RunError.
+    // Runs from the first instruction to exit; a run that ends in an error
+    // throws Stop with its line, instruction and calls.
     void run();
 
     std::uint64_t steps() const { return steps_; }

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     vm::Options opt;
     try {
         opt = vm::parse_options(argc, argv);
-    } catch (const vm::UsageError& e) {
+    } catch (const vm::Stop& e) {
         std::cerr << "minipas-vm: " << e.message << '\n' << vm::usage_text;
         return 2;
     }

@@ -38,7 +38,7 @@ std::uint64_t number(std::string_view opt, std::string_view text, bool size_suff
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
         v > std::numeric_limits<std::uint64_t>::max() / scale)
-        throw UsageError{std::string(opt) + " needs a number, not '" + std::string(text) + "'"};
+        throw Stop{std::string(opt) + " needs a number, not '" + std::string(text) + "'"};
     return v * scale;
 }
 
@@ -59,7 +59,7 @@ Options parse_options(int argc, const char* const* argv) {
         }
         auto take = [&]() {
             if (has_value) return value;
-            if (i + 1 >= argc) throw UsageError{std::string(arg) + " needs a value"};
+            if (i + 1 >= argc) throw Stop{std::string(arg) + " needs a value"};
             return std::string_view(argv[++i]);
         };
         if (arg == "--memory") o.config.memory = number(arg, take(), true);
@@ -67,23 +67,25 @@ Options parse_options(int argc, const char* const* argv) {
         else if (arg == "--max-steps") o.config.max_steps = number(arg, take(), false);
         else if (arg == "--asm") o.asm_out = take();
         else if (arg == "--listing") o.listing_out = take();
+        else if (has_value && (arg == "--trace" || arg == "--stats" || arg == "--help"))
+            throw Stop{std::string(arg) + " takes no value"};
         else if (arg == "--trace") o.trace = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
-        else if (arg.starts_with("-") && arg != "-") throw UsageError{"unknown option " + std::string(arg)};
-        else if (!o.file.empty()) throw UsageError{"more than one file named"};
+        else if (arg.starts_with("-") && arg != "-") throw Stop{"unknown option " + std::string(arg)};
+        else if (!o.file.empty()) throw Stop{"more than one file named"};
         else o.file = arg;
     }
     if (o.help) return o;
-    if (o.file.empty()) throw UsageError{"no program named"};
+    if (o.file.empty()) throw Stop{"no program named"};
     if (!o.source() && (!o.asm_out.empty() || !o.listing_out.empty()))
-        throw UsageError{"--asm and --listing need a PROG.pas to compile"};
+        throw Stop{"--asm and --listing need a PROG.pas to compile"};
     if (!o.asm_out.empty() && same_output(o.asm_out.c_str(), o.listing_out.c_str()))
-        throw UsageError{"--asm and --listing name the same file"};
+        throw Stop{"--asm and --listing name the same file"};
     // SP starts at the top of memory and must fit in a 4-byte integer.
     if (o.config.memory < 16 || o.config.memory > std::numeric_limits<std::int32_t>::max())
-        throw UsageError{"--memory must be between 16 and 2147483647 bytes"};
-    if (o.config.stack > o.config.memory) throw UsageError{"--stack must not exceed --memory"};
+        throw Stop{"--memory must be between 16 and 2147483647 bytes"};
+    if (o.config.stack > o.config.memory) throw Stop{"--stack must not exceed --memory"};
     return o;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vm/machine.h"
+#include "vm/stop.h"
 
 namespace vm {
 
@@ -20,13 +21,9 @@ struct Options {
     bool source() const { return file.ends_with(".pas"); }
 };
 
-struct UsageError {
-    std::string message;
-};
-
 extern const char* const usage_text;
 
-// Throws UsageError for anything it cannot accept, limits included.
+// Throws Stop for anything it cannot accept, limits included.
 Options parse_options(int argc, const char* const* argv);
 
 }  // namespace vm

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "vm/clip.h"
@@ -33,7 +34,7 @@ std::string called(const Program& prog, std::int32_t call) {
 
 // The error line, then the active subprograms innermost first.  Endless
 // recursion would list millions: the ten innermost and ten outermost do.
-int report(std::ostream& err, const Program& prog, const RunError& e) {
+int report(std::ostream& err, const Program& prog, const Stop& e) {
     err << "Runtime error: " << e.message << " at " << where(prog, prog.code[static_cast<std::size_t>(e.at)])
         << '\n';
     constexpr std::size_t ends = 10;
@@ -75,19 +76,35 @@ void print_stats(std::ostream& err, std::uint64_t steps, double wall, double cpu
 
 }  // namespace
 
+int run_loaded(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
+               const RunSettings& settings);
+
 int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std::ostream& err,
                  const RunSettings& settings) {
     Program prog;
     try {
         prog = load_program(text);
-    } catch (const LoadError& e) {
+    } catch (const Stop& e) {
         return report(err, e.message, e.line);
+    } catch (const std::bad_alloc&) {
+        return report(err, "out of memory", 0);
     }
     return run_program(prog, in, out, err, settings);
 }
 
 int run_program(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
                 const RunSettings& settings) {
+    try {
+        return run_loaded(prog, in, out, err, settings);
+    } catch (const std::bad_alloc&) {
+        // Memory for the machine, its call record or a trace line.
+        out.flush();
+        return report(err, "out of memory", 0);
+    }
+}
+
+int run_loaded(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
+               const RunSettings& settings) {
     TracePrinter printer(prog, err);
     StepObserver* observer = settings.observer;
     Both both(printer, settings.observer ? *settings.observer : printer);
@@ -99,7 +116,7 @@ int run_program(const Program& prog, std::istream& in, std::ostream& out, std::o
     Machine machine(prog, settings.config, in, out, observer);
     try {
         machine.run();
-    } catch (const RunError& e) {
+    } catch (const Stop& e) {
         status = report(err, prog, e);
     }
     if (settings.stats) {
@@ -117,8 +134,10 @@ int run_compiled(std::string_view assembly, const SourceInfo& source, std::istre
     Program prog;
     try {
         prog = load_program(assembly);
-    } catch (const LoadError& e) {
+    } catch (const Stop& e) {
         return report(err, e.message, e.line);
+    } catch (const std::bad_alloc&) {
+        return report(err, "out of memory", 0);
     }
     prog.from_source = true;
     prog.kind = source.kinds;

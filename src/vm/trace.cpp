@@ -1,6 +1,7 @@
 #include "vm/trace.h"
 
 #include "vm/numio.h"
+#include "vm/stop.h"
 
 namespace vm {
 
@@ -44,9 +45,11 @@ void Recorder::note(std::string_view s) {
 
 void Recorder::end() {
     if (index_ < 0) return;
-    auto i = static_cast<std::size_t>(index_);
-    obs_->step(Step{index_, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_});
+    // Told once, even when the observer stops the run.
+    std::int32_t index = index_;
     index_ = -1;
+    auto i = static_cast<std::size_t>(index);
+    obs_->step(Step{index, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_});
 }
 
 void TracePrinter::step(const Step& s) {
@@ -63,6 +66,8 @@ void TracePrinter::step(const Step& s) {
     buf_ += '\n';
     os_ << buf_;
     os_.flush();
+    // A trace nobody can read would run on unseen: the run stops.
+    if (!os_) throw Stop{"cannot write trace"};
 }
 
 }  // namespace vm

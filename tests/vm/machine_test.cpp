@@ -35,7 +35,7 @@ Outcome run(const std::string& text, const std::string& input = "", vm::Config c
     vm::Program prog;
     try {
         prog = vm::load_program(text);
-    } catch (const vm::LoadError& e) {
+    } catch (const vm::Stop& e) {
         r.error = "load: " + e.message;
         r.line = e.line;
         return r;
@@ -47,7 +47,7 @@ Outcome run(const std::string& text, const std::string& input = "", vm::Config c
         vm::Machine m(prog, cfg, in, out, trace ? &printer : nullptr);
         try {
             m.run();
-        } catch (const vm::RunError& e) {
+        } catch (const vm::Stop& e) {
             r.error = e.message;
             r.line = e.line;
         }

@@ -15,7 +15,7 @@ vm::Options parse(std::vector<const char*> args) {
 std::string refusal(std::vector<const char*> args) {
     try {
         parse(std::move(args));
-    } catch (const vm::UsageError& e) {
+    } catch (const vm::Stop& e) {
         return e.message;
     }
     return "accepted";
