@@ -2,6 +2,9 @@
 #include <emscripten/bind.h>
 
 #include <cmath>
+#include <sstream>
+#include <streambuf>
+#include <string>
 #include <limits>
 
 #include "machine_run.h"
@@ -11,11 +14,50 @@ using emscripten::val;
 
 namespace {
 
+// The most text of each kind the module hands back: the assembly, the
+// listing, the program's output.  A page holds them as strings, and past a
+// few hundred megabytes a browser cannot make one.
+constexpr std::size_t text_cap = std::size_t{64} << 20;
+
+// Keeps what is written up to the cap; a write past it fails.
+class capped_buffer : public std::streambuf {
+public:
+    std::string text;
+    bool full = false;
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (full || text.size() + static_cast<std::size_t>(n) > text_cap) {
+            full = true;
+            return 0;
+        }
+        text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+};
+
 // As `minipas SOURCE out.asm`: status, file, standard output, standard error,
 // and the source line of each line of the file (0 for none).  A compile
 // error also comes as data: its message and its line (0 for any other stop).
+// An assembly or a listing past the cap ends the compile with status 1 and
+// the page's own line.
 val compile_source(const std::string& source) {
-    compilation c = compile_memory(source, true);
+    std::stringbuf in(source, std::ios::in);
+    capped_buffer assembly, listing;
+    compilation c = compile(in, assembly, listing, true);
+    c.assembly = std::move(assembly.text);
+    c.listing = std::move(listing.text);
+    if (assembly.full || listing.full) {
+        c.status = 1;
+        c.report = "Error: output too large for the page ";
+        c.message.clear();
+        c.line = 0;
+    }
     val lines = val::array();
     for (int line : c.lines) lines.call<void>("push", line);
     val r = val::object();

@@ -27,6 +27,7 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
     FirstSteps keep(r.trace);
     vm::RunSettings settings;
     settings.config.max_steps = max_steps;
+    settings.config.output_limit = output_cap;
     settings.observer = &keep;
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;

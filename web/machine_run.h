@@ -23,6 +23,9 @@ struct run_result {
     std::vector<step> trace;
 };
 
+// The most output a run may write: the page holds it as one string.
+constexpr std::uint64_t output_cap = std::uint64_t{64} << 20;
+
 // The first steps kept in a trace; a longer run still runs to its end.
 constexpr std::size_t trace_limit = 100000;
 

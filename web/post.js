@@ -1,3 +1,22 @@
+// Text goes into the module as UTF-8 made by the platform's own encoder, so a
+// lone surrogate in a string becomes one U+FFFD and nothing else changes.
+{
+  const wellFormed = (s) => (typeof s === 'string' ? new TextDecoder().decode(new TextEncoder().encode(s)) : s);
+  const make = createMinipas;
+  createMinipas = async (...args) => {
+    const m = await make(...args);
+    // A view of the module with the two calls wrapped: the module's own
+    // entries stay as they are, since its bindings look them up by name.
+    const view = Object.create(m);
+    view.compile = (source) => m.compile(wellFormed(source));
+    view.run = (assembly, input, maxSteps) => m.run(wellFormed(assembly), wellFormed(input), maxSteps);
+    return view;
+  };
+}
+
 // Both `require('./minipas.js')` and `require('./minipas.js').createMinipas`
 // give the factory.
-if (typeof module === 'object' && module.exports) module.exports.createMinipas = createMinipas;
+if (typeof module === 'object' && module.exports) {
+  module.exports = createMinipas;
+  module.exports.createMinipas = createMinipas;
+}

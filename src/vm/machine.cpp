@@ -22,6 +22,12 @@ namespace {
     throw Stop{"cannot write output", 0, at};
 }
 
+// "64 MB" for a whole number of MiB, otherwise bytes.
+[[noreturn, gnu::cold, gnu::noinline]] void fault_output_limit(std::uint64_t limit) {
+    std::string size = limit % (1u << 20) == 0 ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes";
+    fault("output limit of " + size + " reached");
+}
+
 [[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
     fault("address " + std::to_string(a) + " outside memory");
 }
@@ -338,6 +344,7 @@ void Machine::loop() {
                 char num[16];
                 auto r = std::to_chars(num, num + sizeof num, geti(in.a));
                 std::size_t n = static_cast<std::size_t>(r.ptr - num);
+                if (out_.written() + n + 1 > cfg_.output_limit) fault_output_limit(cfg_.output_limit);
                 if (out_.empty()) out_calls_ = calls_;
                 if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
                 if constexpr (Observed) tr.note("output " + std::string(num, n));
@@ -347,6 +354,7 @@ void Machine::loop() {
             case Op::write_r: {
                 char num[32];
                 std::size_t n = format_real(getr(in.a), num);
+                if (out_.written() + n + 1 > cfg_.output_limit) fault_output_limit(cfg_.output_limit);
                 if (out_.empty()) out_calls_ = calls_;
                 if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
                 if constexpr (Observed) tr.note("output " + std::string(num, n));

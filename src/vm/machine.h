@@ -22,6 +22,8 @@ struct Config {
     std::uint64_t memory = 64u << 20;  // bytes; at most INT32_MAX
     std::uint64_t stack = 16u << 20;   // bytes at the top of memory
     std::uint64_t max_steps = std::numeric_limits<std::uint64_t>::max();
+    // Bytes the program may write; a write past them ends the run.
+    std::uint64_t output_limit = std::numeric_limits<std::uint64_t>::max();
 };
 
 // The longest input token read: a longer one is an invalid number.

@@ -30,12 +30,15 @@ public:
     Output& operator=(const Output&) = delete;
 
     bool empty() const { return buf_.empty(); }
+    // Bytes given so far, sent on or not.
+    std::uint64_t written() const { return written_; }
     // Index of the first write instruction in the buffer.
     std::int32_t first() const { return first_; }
 
     // False when a write of the full buffer failed.
     bool line(const char* text, std::size_t n, std::int32_t instr) {
         if (buf_.empty()) first_ = instr;
+        written_ += n + 1;
         buf_.append(text, n);
         buf_.push_back('\n');
         return buf_.size() < 1 << 16 || flush();
@@ -52,6 +55,7 @@ private:
     std::ostream& os_;
     std::string buf_;
     std::int32_t first_ = 0;
+    std::uint64_t written_ = 0;
 };
 
 }  // namespace vm

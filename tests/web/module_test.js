@@ -184,3 +184,42 @@ test('a loop that never ends stops at the step limit; the trace keeps the first 
   assert.deepEqual(big.trace.slice(-4).map((s) => s.line), [15, 5, 9, 11]);
   assert.equal(big.trace.filter((s) => s.wrote.startsWith('output')).length, 14285);
 });
+
+// Large but valid work gets a status, never an exception.
+test('a listing past the page\'s 64 MB is a compile error of the page', async () => {
+  const m = await ready;
+  // Each of 10,000 empty procedures lists every global entry before it: the
+  // listings would come to gigabytes.
+  let source = 'program p(input, output);\n';
+  for (let i = 0; i < 10000; ++i) source += `procedure q${i};\nbegin\nend;\n`;
+  source += 'begin\nend.\n';
+  const c = m.compile(source);
+  assert.deepEqual([c.status, c.stderr, c.message, c.errorLine], [1, 'Error: output too large for the page \n', '', 0]);
+  assert.ok(c.listing.length <= 64 * 2 ** 20);
+});
+
+test('a run that writes past 64 MB stops at the write that passes it', async () => {
+  const m = await ready;
+  // Lines 13 to 22 are the ten writes of 12 bytes ("-1234567890\n") each
+  // turn.  5,592,405 writes fill 67,108,860 bytes; the next one, the sixth
+  // of its turn (line 18), would pass 67,108,864.
+  const c = m.compile('program p(input, output);\nvar a: integer;\nbegin\n  a := -1234567890;\n  while a < 0 do\n    write(a, a, a, a, a, a, a, a, a, a)\nend.\n');
+  assert.equal(c.status, 0, c.stderr);
+  const r = m.run(c.assembly, '');
+  assert.equal(r.status, 3);
+  assert.equal(r.stderr, 'Runtime error: output limit of 64 MB reached at line 18\n  in the main program\n');
+  assert.equal(r.stdout.length, 67108860);
+  assert.ok(r.stdout.endsWith('-1234567890\n'));
+});
+
+test('a lone surrogate in the source, the input or the assembly reads as one U+FFFD', async () => {
+  const m = await ready;
+  const c = m.compile('program p(input, output);\nvar x: integer;\nbegin { x\ud800}\n  read(x)\nend.\n');
+  assert.equal(c.status, 0, c.stderr);
+  // The character after the surrogate is kept: the token is U+FFFD alone.
+  const r = m.run(c.assembly, '\ud800 1');
+  assert.deepEqual([r.status, r.stdout, r.stderr],
+                   [3, '', 'Runtime error: invalid integer \ufffd in input at line 3\n  in the main program\n']);
+  const a = m.run('        jump.i  #lab0 ;\ud800\nlab0:\n        write.i #7\n        exit\n', '');
+  assert.deepEqual([a.status, a.stdout, a.stderr], [0, '7\n', '']);
+});

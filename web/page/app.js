@@ -112,7 +112,15 @@ function message(text, ok) {
 // ---- compiling ----
 
 function compile() {
-  const r = state.module.compile(src.value);
+  let r;
+  try {
+    r = state.module.compile(src.value);
+  } catch (err) {
+    // The module returns a status for every compile it can make; anything
+    // else is said as a message, never a blank page.
+    r = {status: 1, assembly: '', listing: '', stderr: `The compiler failed: ${err}\n`, message: '', errorLine: 0,
+         lines: []};
+  }
   state.errorAsm = 0;
   if (r.status === 0) {
     const changed = !state.good || state.good.assembly !== r.assembly;

@@ -4,5 +4,13 @@ const ready = createMinipas();
 onmessage = async (e) => {
   const m = await ready;
   const {id, assembly, input, maxSteps} = e.data;
-  postMessage({id, result: m.run(assembly, input, maxSteps)});
+  let result;
+  try {
+    result = m.run(assembly, input, maxSteps);
+  } catch (err) {
+    // The module returns a status for every run it can make; anything else
+    // is said as a message, never a page left busy.
+    result = {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: []};
+  }
+  postMessage({id, result});
 };
