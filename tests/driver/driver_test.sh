@@ -13,6 +13,8 @@ check() {  # check NAME EXPECTED ACTUAL
         failed=$((failed + 1)); printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"; fi
 }
 
+# Built with the sanitizers, which cannot run under an address-space limit.
+sanitized=$(nm -D "$minipas" 2>/dev/null | grep -m1 __asan_init)
 smallest=$'program p(input, output);\nbegin\nend.\n'
 # An older output file, longer than any new one below: the new assembly
 # replaces all of it.
@@ -151,6 +153,12 @@ printf '%s\n' "$smallest_asm" > "$smallest_asm_file"
 cp ok.pas ok.pas.orig
 printf 'program p(input, output);\nvar x: integer;\nbegin\n x := 1;\n x := y\nend.\n' > undeclared.pas
 printf '%s\n' $'        jump.i  #lab0                   ;jump.i  lab0\nlab0:\n        mov.i   #1,0                    ;mov.i   1,x' > undeclared.asm.expect
+# 5000 globals: a listing far longer than its three lines of assembly.
+{ printf 'program p(input, output);\nvar '; seq -s, -f 'v%.0f' 1 5000; printf ': integer;\nbegin\nend.\n'; } > many_globals.pas
+# A million names on line 2: more table than 40 MB of address space holds.
+{ printf 'program p(input, output);\nvar '; seq -s, -f 'v%.0f' 1 1000000; printf ': integer;\nbegin\nend.\n'; } > million.pas
+printf '%s\n' '        jump.i  #lab0                   ;jump.i  lab0' > jump_only.asm.expect
+printf 'Error: output file is standard error \n' > stderr_line.expect
 # A main body of many statements, which reach the file while it compiles.
 m=70000
 { printf 'program p(input, output);\nvar i: integer;\nbegin\n'; for ((k = 0; k < m; k++)); do printf ' i := 1;\n'; done; } > main_head.pas
@@ -159,6 +167,9 @@ m=70000
     printf 'lab0:\n'
     for ((k = 0; k < m; k++)); do printf '        %-8s%-24s;%-8s%s\n' mov.i '#1,0' mov.i '1,i'; done
 } > main_head.asm.expect
+# Its first 64 KiB in whole lines: the jump line (54 bytes), lab0 (6) and
+# 1235 assignments of 53 bytes make 65,515; one more would make 65,568.
+head -n 1237 main_head.asm.expect > size_limit.asm.expect
 
 run_dev_full_output() { "$minipas" ok.pas /dev/full > out.txt 2> err.txt; }
 run_dev_full_stdout() { older f.asm; "$minipas" ok.pas f.asm > /dev/full 2> err.txt; }
@@ -195,6 +206,14 @@ run_unreadable_stdin() { older output.asm; "$minipas" < . > out.txt 2> err.txt; 
 run_output_is_source() { "$minipas" ok.pas ok.pas > out.txt 2> err.txt; }
 run_output_links_to_source() { ln -sf ok.pas link.asm; "$minipas" ok.pas link.asm > out.txt 2> err.txt; }
 run_output_is_stdin_source() { cp ok.pas output.asm; "$minipas" < output.asm > out.txt 2> err.txt; }
+run_file_size_limit_assembly() { older f.asm; (ulimit -f 64; exec "$minipas" main_head.pas f.asm > out.txt 2> err.txt); }
+run_file_size_limit_listing() {
+    older f.asm
+    (ulimit -f 64; exec "$minipas" many_globals.pas f.asm > listing.txt 2> err.txt)
+}
+run_output_is_stdout() { older f.asm; "$minipas" ok.pas f.asm > f.asm 2> err.txt; }
+run_output_is_stderr() { older f.asm; "$minipas" ok.pas f.asm > out.txt 2> f.asm; local status=$?; cp f.asm err.txt; return $status; }
+run_memory_limit() { older f.asm; (ulimit -v 40000; exec "$minipas" million.pas f.asm > out.txt 2> err.txt); }
 run_stdout_closed() { older output.asm; "$minipas" < ok.pas 2> err.txt >&-; }
 run_stderr_closed() { older output.asm; : > err.txt; "$minipas" < undeclared.pas > out.txt 2>&-; }
 
@@ -203,7 +222,12 @@ rows=(
   "run_dev_full_output          1 Error: cannot write output file |/dev/full|-"
   "run_dev_full_stdout          1 Error: cannot write listing |f.asm|exact:$smallest_asm_file"
   "run_closed_pipe_stdout       1 Error: cannot write listing |f.asm|exact:$smallest_asm_file"
-  "run_full_filesystem          1 Error: cannot write output file |f.asm|prefix:main_head.asm.expect"
+  "run_full_filesystem          1 Error: cannot write output file |f.asm|lines:main_head.asm.expect"
+  "run_file_size_limit_assembly 1 Error: cannot write output file |f.asm|exact:size_limit.asm.expect"
+  "run_file_size_limit_listing  1 Error: cannot write listing |f.asm|exact:$smallest_asm_file"
+  "run_output_is_stdout         1 Error: output file is standard output |f.asm|exact:/dev/null"
+  "run_output_is_stderr         1 Error: output file is standard error |f.asm|exact:stderr_line.expect"
+  "run_memory_limit             1 Error:memory exhausted in line 2|f.asm|exact:jump_only.asm.expect"
   "run_sigkill                  137 |f.asm|prefix:main_head.asm.expect"
   "run_sigquit                  131 |f.asm|prefix:main_head.asm.expect"
   "run_unreadable_source        1 Error: cannot read input file |f.asm|exact:/dev/null"
@@ -222,15 +246,20 @@ for row in "${rows[@]}"; do
     if [ "$name" = run_full_filesystem ] && [ "$(id -u)" != 0 ]; then
         echo "skipped $name: mounting a small filesystem needs root"; continue
     fi
+    if [ "$name" = run_memory_limit ] && [ -n "$sanitized" ]; then
+        echo "skipped $name: the sanitizers reserve more address space than the limit"; continue
+    fi
     : > err.txt
     "$name"; status=$?
     check "$name: status" "$want_status" "$status"
     check "$name: stderr" "$want_err" "$(cat err.txt)"
     case "$holds" in
     exact:*) check "$name: output bytes" ok "$(cmp -s "${holds#exact:}" "$file" && echo ok)" ;;
-    prefix:*)
+    prefix:* | lines:*)
         check "$name: no older line" 0 "$(grep -c 'an older line' "$file")"
-        check "$name: a beginning of the assembly" ok "$(cmp -s -n "$(wc -c < "$file")" "$file" "${holds#prefix:}" && echo ok)" ;;
+        check "$name: a beginning of the assembly" ok "$(cmp -s -n "$(wc -c < "$file")" "$file" "${holds#*:}" && echo ok)"
+        # "lines:": nothing but whole lines.
+        [ "${holds%%:*}" = lines ] && check "$name: whole lines" ok "$( [ ! -s "$file" ] || [ "$(tail -c 1 "$file")" = "" ] && echo ok)" ;;
     esac
 done
 # The killed compiles were caught mid-way, with lines out and more to come.
