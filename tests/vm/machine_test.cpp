@@ -172,8 +172,10 @@ TEST(Compare, RealsFollowIeee) {
     };
     EXPECT_EQ(taken("je"), "0\n");
     EXPECT_EQ(taken("jne"), "1\n");
-    EXPECT_EQ(taken("jl"), "0\n");
+    EXPECT_EQ(taken("jg"), "0\n");
     EXPECT_EQ(taken("jge"), "0\n");
+    EXPECT_EQ(taken("jl"), "0\n");
+    EXPECT_EQ(taken("jle"), "0\n");
 }
 
 TEST(Compare, IntegersAllSix) {
