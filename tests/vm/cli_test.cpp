@@ -50,6 +50,10 @@ std::vector<Cli> cases() {
         // A read shows the prompt written before it first.
         {"full_before_read", ".asm", "write.i #7\nread.i 0\nexit\n", "", "3", "/dev/full", "",
          "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
+        // The first write that did not get out was made in the main program:
+        // the report names its chain, not that of p's later write or read.
+        {"full_first_write_in_main", ".asm", "write.i #5\ncall.i #p\nexit\np:\nwrite.i #6\nread.i 0\nreturn\n", "",
+         "3", "/dev/full", "", "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
         // The error that stops the run is the one reported.
         {"full_then_fault", ".asm", "write.i #7\ndiv.i #1,#0,0\nexit\n", "", "", "/dev/full", "",
          "Runtime error: division by zero at line 2\n  in the main program\n", 3},
