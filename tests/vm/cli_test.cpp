@@ -83,6 +83,12 @@ std::vector<Cli> cases() {
         {"source_negative_nan", ".pas",
          "program n(input, output);\nvar x: real;\nbegin\n  x := 1e300 * 1e300;\n  write(x + (0.0 - x))\nend.\n", "",
          "", "", "nan\n", "", 0},
+        // A function named as a statement takes back its argument and its
+        // result address: a thousand calls fit in a stack of 1 KiB.
+        {"source_function_statement_keeps_the_stack", ".pas",
+         "program s(input, output);\nvar i: integer;\nfunction f(a: integer): integer;\nbegin\n  f := a\nend;\n"
+         "begin\n  i := 0;\n  while i < 1000 do\n    begin\n      f(i);\n      i := i + 1\n    end;\n  write(i)\nend.\n",
+         " --stack 1K", "", "", "1000\n", "", 0},
         // An output naming the source, by any name: refused before anything
         // is compiled, written or run.
         {"asm_is_source", ".pas", one, " --asm asm_is_source.pas", "", "", "", is_source, 1},
