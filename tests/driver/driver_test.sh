@@ -214,6 +214,18 @@ run_file_size_limit_listing() {
 run_output_is_stdout() { older f.asm; "$minipas" ok.pas f.asm > f.asm 2> err.txt; }
 run_output_is_stderr() { older f.asm; "$minipas" ok.pas f.asm > out.txt 2> f.asm; local status=$?; cp f.asm err.txt; return $status; }
 run_memory_limit() { older f.asm; (ulimit -v 40000; exec "$minipas" million.pas f.asm > out.txt 2> err.txt); }
+run_output_same_inode_elsewhere() {  # the first file of two fresh filesystems: one inode number, two devices
+    mkdir -p fs1 fs2
+    mount -t tmpfs -o size=64k minipas-test fs1 || return 99
+    mount -t tmpfs -o size=64k minipas-test fs2 || { umount fs1; return 99; }
+    cp ok.pas fs1/ok.pas; older fs2/f.asm 1000
+    [ "$(stat -c %i fs1/ok.pas)" = "$(stat -c %i fs2/f.asm)" ] ||
+        echo "note: the source and output got different inode numbers here; the row runs all the same"
+    "$minipas" fs1/ok.pas fs2/f.asm > out.txt 2> err.txt; local status=$?
+    cp fs2/f.asm f.asm; umount fs1 fs2
+    return $status
+}
+run_stdin_closed() { older output.asm; "$minipas" <&- > out.txt 2> err.txt; }  # read as an empty source
 run_stdout_closed() { older output.asm; "$minipas" < ok.pas 2> err.txt >&-; }
 run_stderr_closed() { older output.asm; : > err.txt; "$minipas" < undeclared.pas > out.txt 2>&-; }
 
@@ -235,17 +247,20 @@ rows=(
   "run_output_is_source         1 Error: output file is the input file |ok.pas|exact:ok.pas.orig"
   "run_output_links_to_source   1 Error: output file is the input file |ok.pas|exact:ok.pas.orig"
   "run_output_is_stdin_source   1 Error: output file is the input file |output.asm|exact:ok.pas.orig"
+  "run_output_same_inode_elsewhere 0 |f.asm|exact:$smallest_asm_file"
+  "run_stdin_closed             1 Error:syntax error in line 1|output.asm|exact:/dev/null"
   "run_stdout_closed            0 |output.asm|exact:$smallest_asm_file"
   "run_stderr_closed            1 |output.asm|exact:undeclared.asm.expect"
 )
 for row in "${rows[@]}"; do
     IFS='|' read -r head file holds <<< "$row"
     read -r name want_status want_err <<< "$head"
-    # The messages end in a space: the row keeps it before the bar.
-    [ -n "$want_err" ] && want_err="$want_err "
-    if [ "$name" = run_full_filesystem ] && [ "$(id -u)" != 0 ]; then
-        echo "skipped $name: mounting a small filesystem needs root"; continue
-    fi
+    # The messages of the files ("Error: " and a space) end in a space: the
+    # row keeps it before the bar.  A compile error's line has none.
+    case $want_err in "Error: "*) want_err="$want_err " ;; esac
+    case $name in run_full_filesystem | run_output_same_inode_elsewhere)
+        if [ "$(id -u)" != 0 ]; then echo "skipped $name: mounting a small filesystem needs root"; continue; fi ;;
+    esac
     if [ "$name" = run_memory_limit ] && [ -n "$sanitized" ]; then
         echo "skipped $name: the sanitizers reserve more address space than the limit"; continue
     fi

@@ -211,6 +211,7 @@ TEST_F(scanner_test, RealLiteralValues) {
     const struct { const char* text; double value; } cases[] = {
         {"2.5", 2.5},
         {"0.1", 0.1},
+        {"1.5E+3", 1500.0},  // a sign before the exponent's digits is part of the literal
         {"1e400", std::numeric_limits<double>::infinity()},
         {"1.8e308", std::numeric_limits<double>::infinity()},
         {"1.7976931348623157e308", std::numeric_limits<double>::max()},

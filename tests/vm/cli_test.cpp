@@ -50,6 +50,10 @@ std::vector<Cli> cases() {
         // A read shows the prompt written before it first.
         {"full_before_read", ".asm", "write.i #7\nread.i 0\nexit\n", "", "3", "/dev/full", "",
          "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
+        // The first write that did not get out was made in the main program:
+        // the report names its chain, not that of p's later write or read.
+        {"full_first_write_in_main", ".asm", "write.i #5\ncall.i #p\nexit\np:\nwrite.i #6\nread.i 0\nreturn\n", "",
+         "3", "/dev/full", "", "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
         // The error that stops the run is the one reported.
         {"full_then_fault", ".asm", "write.i #7\ndiv.i #1,#0,0\nexit\n", "", "", "/dev/full", "",
          "Runtime error: division by zero at line 2\n  in the main program\n", 3},
@@ -79,6 +83,12 @@ std::vector<Cli> cases() {
         {"source_negative_nan", ".pas",
          "program n(input, output);\nvar x: real;\nbegin\n  x := 1e300 * 1e300;\n  write(x + (0.0 - x))\nend.\n", "",
          "", "", "nan\n", "", 0},
+        // A function named as a statement takes back its argument and its
+        // result address: a thousand calls fit in a stack of 1 KiB.
+        {"source_function_statement_keeps_the_stack", ".pas",
+         "program s(input, output);\nvar i: integer;\nfunction f(a: integer): integer;\nbegin\n  f := a\nend;\n"
+         "begin\n  i := 0;\n  while i < 1000 do\n    begin\n      f(i);\n      i := i + 1\n    end;\n  write(i)\nend.\n",
+         " --stack 1K", "", "", "1000\n", "", 0},
         // An output naming the source, by any name: refused before anything
         // is compiled, written or run.
         {"asm_is_source", ".pas", one, " --asm asm_is_source.pas", "", "", "", is_source, 1},

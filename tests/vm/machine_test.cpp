@@ -172,8 +172,10 @@ TEST(Compare, RealsFollowIeee) {
     };
     EXPECT_EQ(taken("je"), "0\n");
     EXPECT_EQ(taken("jne"), "1\n");
-    EXPECT_EQ(taken("jl"), "0\n");
+    EXPECT_EQ(taken("jg"), "0\n");
     EXPECT_EQ(taken("jge"), "0\n");
+    EXPECT_EQ(taken("jl"), "0\n");
+    EXPECT_EQ(taken("jle"), "0\n");
 }
 
 TEST(Compare, IntegersAllSix) {
@@ -334,6 +336,8 @@ TEST(Load, Errors) {
     EXPECT_EQ(load("inttoreal.i #inf,0\n"), "1: load: real immediate #inf in an integer instruction");
     EXPECT_EQ(load("mov.i #4294967296,0\n"), "1: load: integer immediate #4294967296 out of range");
     EXPECT_EQ(load("exit\n\njump.i #nowhere\n"), "3: load: undefined label nowhere");
+    // Its first use is named, not a later one nor the end of the file.
+    EXPECT_EQ(load("jl.i 0,4,#gone\nexit\njump.i #gone\nexit\n"), "1: load: undefined label gone");
     EXPECT_EQ(load("a:\nexit\n a: \n"), "3: load: duplicate label a");
     EXPECT_EQ(load("mov.i 0\n"), "1: load: mov.i takes 2 operands, not 1");
     EXPECT_EQ(load("exit 0\n"), "1: load: exit takes 0 operands, not 1");

@@ -126,6 +126,23 @@ test('trace of a run: the line of each step and what it wrote', async () => {
   ]);
 });
 
+test('a step limit of 0, below 0 or NaN lets no step run; null or Infinity sets no limit', async () => {
+  const m = await ready;
+  const c = m.compile(doubling);
+  const refused = 'Runtime error: step limit of 0 steps exceeded at line 1\n  in the main program\n';
+  const cases = [
+    [0, 3, '', refused],
+    [-1, 3, '', refused],
+    [NaN, 3, '', refused],
+    [null, 0, '42\n', ''],
+    [Infinity, 0, '42\n', ''],
+  ];
+  for (const [limit, status, stdout, stderr] of cases) {
+    const r = m.run(c.assembly, '21\n', limit);
+    assert.deepEqual([r.status, r.stdout, r.stderr], [status, stdout, stderr], `limit ${limit}`);
+  }
+});
+
 test('runtime errors: bad input, end of input, a file that does not load', async () => {
   const m = await ready;
   const c = m.compile(doubling);
