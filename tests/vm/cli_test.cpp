@@ -27,6 +27,7 @@ struct Cli {
     std::string out, err;
     int status;
     std::string setup = "";  // shell command run first in the test's directory
+    std::string shell = "";  // shell words before the command, in its shell ("ulimit -v N;")
 };
 
 void PrintTo(const Cli& c, std::ostream* os) { *os << c.name << c.ext; }
@@ -37,9 +38,53 @@ const std::string one = "program u(input, output);\nbegin\n  write(1)\nend.\n";
 const std::string is_source = "Error: output file is the input file \n";
 const std::string same_outputs = std::string("minipas-vm: --asm and --listing name the same file\n") + vm::usage_text;
 
+// The chain of a run stopped after `calls` calls of b at line 2, none
+// returned: the ten innermost, a count, the ten outermost.
+std::string chain_of_b(std::size_t calls) {
+    std::string ten;
+    for (int i = 0; i < 10; ++i) ten += "  in b, called at line 2\n";
+    return ten + "  ... " + std::to_string(calls - 20) + " more calls\n" + ten + "  in the main program\n";
+}
+
+const std::string read_one = "program r(input, output);\nvar x: integer;\nbegin\n  read(x)\nend.\n";
+
 std::vector<Cli> cases() {
     const std::string mb(1 << 20, 'x');
-    return {
+    std::string nul80;
+    for (int i = 0; i < 80; ++i) nul80 += "\\x00";
+#if defined(__SANITIZE_ADDRESS__)
+    const bool sanitized = true;  // the sanitizers cannot run under an address-space limit
+#else
+    const bool sanitized = false;
+#endif
+    std::vector<Cli> limited;
+    if (!sanitized) {
+        limited = {
+            // Calls that never return (incsp takes each return address off):
+            // the record of calls grows with the stack and no further.  16 MiB
+            // of stack holds 4,194,304 return addresses.
+            {"call_without_return", ".asm", "a:\ncall.i #b\nb:\nincsp.i #4\njump.i #a\n", "", "", "", "",
+             "Runtime error: stack overflow at line 2\n" + chain_of_b(4194304), 3, "", "ulimit -v 200000; "},
+            // Three million instructions do not load in 200 MB.
+            {"out_of_memory_at_load", ".asm", "", "", "", "", "", "Runtime error: out of memory\n", 3,
+             "for i in $(seq 3000); do printf 'exit\\n%.0s' $(seq 1000); done > out_of_memory_at_load.asm",
+             "ulimit -v 200000; "},
+        };
+    }
+    std::vector<Cli> all = {
+        // An endless input token is read no further than 4,096 bytes.
+        {"endless_input_token", ".pas", read_one, "", "", "", "",
+         "Runtime error: invalid integer " + nul80 + "... in input at line 4 (assembly line 3)\n  in the main program\n",
+         3, "ln -sf /dev/zero stdin"},
+        {"directory_as_input", ".asm", "read.i 0\nexit\n", "", "", "", "",
+         "Runtime error: cannot read input at line 1\n  in the main program\n", 3, "rm -f stdin && mkdir stdin"},
+        {"nul_in_a_bad_line", ".asm", std::string("mov.q\0x 1\nexit\n", 13), "", "", "", "",
+         "Runtime error: unknown instruction mov.q\\x00x at line 1\n", 3},
+        {"flag_with_a_value", ".asm", "exit\n", " --trace=no", "", "", "",
+         std::string("minipas-vm: --trace takes no value\n") + vm::usage_text, 2},
+    };
+    all.insert(all.end(), limited.begin(), limited.end());
+    std::vector<Cli> rest = {
         // Output goes out only at exit; the one write did not get out.
         {"full_at_exit", ".asm", "write.i #5\nexit\n", "", "", "/dev/full", "",
          "Runtime error: cannot write output at line 1\n  in the main program\n", 3},
@@ -102,6 +147,8 @@ std::vector<Cli> cases() {
         {"asm_and_listing_same_file", ".pas", one, " --asm a.asm --listing b.lst", "", "", "", same_outputs, 2,
          "echo old > a.asm && ln -s a.asm b.lst"},
     };
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
 }
 
 // Run from source, the lines named are the program's: these need the
@@ -236,8 +283,11 @@ std::vector<Cli> source_line_cases() {
 // Each file in `dir` and its text.
 std::map<std::string, std::string> files(const fs::path& dir) {
     std::map<std::string, std::string> m;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir))
-        m[e.path().filename().string()] = vmtest::slurp(e.path());
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        // The standard streams may be made a device or a directory.
+        if (name != "stdin" && name != "stdout" && name != "stderr") m[name] = vmtest::slurp(e.path());
+    }
     return m;
 }
 
@@ -253,8 +303,8 @@ TEST_P(CliTest, Runs) {
         ASSERT_EQ(std::system((cd + c.setup).c_str()), 0);
     }
     std::map<std::string, std::string> before = files(dir);
-    vmtest::Result r = vmtest::run(cd + vmtest::quote(vm_path) + c.args + " " + vmtest::quote(name), c.input, dir,
-                                   c.out_to);
+    vmtest::Result r = vmtest::run(c.shell + cd + vmtest::quote(vm_path) + c.args + " " + vmtest::quote(name),
+                                   c.input, dir, c.out_to);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
@@ -262,6 +312,37 @@ TEST_P(CliTest, Runs) {
     std::map<std::string, std::string> after = files(dir);
     for (const char* io : {"stdin", "stdout", "stderr"}) before.erase(io), after.erase(io);
     EXPECT_EQ(after, before);
+}
+
+// A source without end (a link to /dev/zero) stops where minipas stops: at
+// its first character, in a bounded amount of memory.
+TEST(Source, EndlessSourceStopsAsMinipasDoes) {
+    vmtest::scratch_dir dir;
+    fs::create_symlink("/dev/zero", fs::path(dir) / "zero.pas");
+    vmtest::Result r = vmtest::run("ulimit -v 400000; cd " + vmtest::quote(fs::path(dir).string()) + " && " +
+                                       vmtest::quote(vm_path) + " zero.pas",
+                                   "", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error:syntax error in line 1\n");
+}
+
+// A trace that cannot be written stops the run with status 3 (its message
+// cannot be seen either): into a pipe whose reader went away, SIGPIPE
+// ignored (at the default SIGPIPE it dies of the signal, as with its
+// output), and into a full device.  The program alone would loop forever.
+TEST(Trace, UnwritableTraceStopsTheRun) {
+    vmtest::scratch_dir dir;
+    std::ofstream(fs::path(dir) / "loop.asm") << "l:\njump.i #l\n";
+    const std::string vm = "cd " + vmtest::quote(fs::path(dir).string()) + " && " + vmtest::quote(vm_path);
+    for (const std::string& run : {"trap '' PIPE; " + vm + " --trace loop.asm 2>&1 >/dev/null | head -c 1 >/dev/null; "
+                                                          "exit ${PIPESTATUS[0]}",
+                                   vm + " --trace loop.asm 2>/dev/full"}) {
+        SCOPED_TRACE(run);
+        int raw = std::system(("timeout 20 bash -c " + vmtest::quote(run)).c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 3);
+    }
 }
 
 TEST(Source, CannotOpen) {
