@@ -59,6 +59,8 @@ std::vector<Cli> cases() {
 #endif
     std::vector<Cli> limited;
     if (!sanitized) {
+        std::string three_million_exits;
+        for (int i = 0; i < 3000000; ++i) three_million_exits += "exit\n";
         limited = {
             // Calls that never return (incsp takes each return address off):
             // the record of calls grows with the stack and no further.  16 MiB
@@ -66,9 +68,8 @@ std::vector<Cli> cases() {
             {"call_without_return", ".asm", "a:\ncall.i #b\nb:\nincsp.i #4\njump.i #a\n", "", "", "", "",
              "Runtime error: stack overflow at line 2\n" + chain_of_b(4194304), 3, "", "ulimit -v 200000; "},
             // Three million instructions do not load in 200 MB.
-            {"out_of_memory_at_load", ".asm", "", "", "", "", "", "Runtime error: out of memory\n", 3,
-             "for i in $(seq 3000); do printf 'exit\\n%.0s' $(seq 1000); done > out_of_memory_at_load.asm",
-             "ulimit -v 200000; "},
+            {"out_of_memory_at_load", ".asm", three_million_exits, "", "", "", "", "Runtime error: out of memory\n", 3,
+             "", "ulimit -v 200000; "},
         };
     }
     std::vector<Cli> all = {
