@@ -225,6 +225,22 @@ test('an empty or invalid step limit runs with the default, and shows it', async
   }
 });
 
+// Sets the editor's text at once, for programs too long to type.
+async function setProgram(text) {
+  await page.$eval('#source', (el, v) => { el.value = v; el.dispatchEvent(new Event('input')); }, text);
+}
+
+test('a compile too large for the page, and a lone surrogate, are said as messages', async () => {
+  let many = 'program p(input, output);\n';
+  for (let i = 0; i < 10000; ++i) many += `procedure q${i};\nbegin\nend;\n`;
+  await setProgram(many + 'begin\nend.\n');
+  await page.waitForFunction(() => /too large/.test(document.getElementById('messages').textContent), {timeout: 60000});
+  assert.match(await text('#messages'), /^Error: output too large for the page/m);
+
+  await setProgram('program p(input, output);\nbegin { x\ud800}\nend.\n');
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+});
+
 test('screenshot of an example', async () => {
   await page.select('#examples', 'sample');
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
