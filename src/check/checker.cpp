@@ -132,6 +132,12 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
             c.minipas = std::move(b.minipas);
             c.yours = std::move(b.yours);
             c.differences = compare_runs(c.minipas, c.yours, s.timeout_seconds);
+            if (c.differences.empty()) {
+                // Nothing of an agreeing run is reported: its outputs need not be kept.
+                c.minipas.out = c.minipas.err = c.minipas.file = std::string();
+                c.yours = run_outcome{c.yours.end, c.yours.code, {}, {}, c.yours.wrote_file, {}, c.yours.seconds};
+                c.program.program.spans.clear();
+            }
             results[i] = std::move(c);
             if (cut < n) return false;
             for (; complete < n && results[complete]; ++complete) {
