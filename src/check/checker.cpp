@@ -150,10 +150,13 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
             }
             return true;
         });
-    if (!done_all) {
-        run.interrupted = true;
-        cut = complete;
-    }
+    run.interrupted = !done_all;
+    // The report goes as far as the results do without a gap (an interrupt
+    // or a worker that could not be started leaves some out).
+    std::size_t have = 0;
+    while (have < cut && results[have]) ++have;
+    cut = have;
+    run.interrupted = run.interrupted || (cut < n && !run.stopped_at_max_failures);
 
     std::vector<std::size_t> to_shrink;
     for (std::size_t i = 0; i < cut && s.shrink_seconds > 0; ++i)

@@ -119,6 +119,7 @@ void stop_worker(worker& w) {
 void catch_interrupts() {
     set_handler(SIGINT, note_interrupt);
     set_handler(SIGTERM, note_interrupt);
+    std::signal(SIGPIPE, SIG_IGN);  // a worker that died fails a write instead
 }
 
 bool interrupted() { return interrupt_seen != 0; }
@@ -129,12 +130,19 @@ bool run_jobs(std::size_t count, int parallel, const fs::path& scratch,
     std::vector<worker> workers(std::min<std::size_t>(count, static_cast<std::size_t>(std::max(parallel, 1))));
     std::size_t next = 0;
     bool more = true;
+    // A worker that cannot take the job (it died: the write fails) is
+    // replaced once.
     auto give = [&](worker& w) {
-        if (!more || interrupted() || next >= count) return;
-        if (w.pid < 0 && !start_worker(w, workers, scratch, work)) return;
-        job_index i = next;
-        if (write(w.tasks, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) return;
-        w.job = next++;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!more || interrupted() || next >= count) return;
+            if (w.pid < 0 && !start_worker(w, workers, scratch, work)) return;
+            job_index i = next;
+            if (write(w.tasks, &i, sizeof i) == static_cast<ssize_t>(sizeof i)) {
+                w.job = next++;
+                return;
+            }
+            stop_worker(w);
+        }
     };
     for (worker& w : workers) give(w);
     for (;;) {

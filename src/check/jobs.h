@@ -21,8 +21,8 @@ bool run_jobs(std::size_t count, int parallel, const std::filesystem::path& scra
               const std::function<bool(std::size_t, std::string)>& done);
 
 // In the parent: SIGINT and SIGTERM stop run_jobs instead of the process, so
-// it can clean up.  In each job the default action is back, after the
-// compiler it is running (if any) has been killed.
+// it can clean up, and SIGPIPE is ignored.  In each job the default action
+// is back, after the compiler it is running (if any) has been killed.
 void catch_interrupts();
 bool interrupted();
 

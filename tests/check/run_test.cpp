@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+fs::path test_root() { return fs::temp_directory_path() / ("minipas-check-run-test-" + std::to_string(getpid())); }
+
 // A fresh path per run, under the test's own temporary directory.
-fs::path scratch(const std::string& name) {
-    return fs::temp_directory_path() / ("minipas-check-run-test-" + std::to_string(getpid())) / name;
-}
+fs::path scratch(const std::string& name) { return test_root() / name; }
 
 // The compiler is `sh -c SCRIPT`, which gets SOURCE and OUTPUT as $0 and $1.
 run_outcome run_sh(const std::string& script, const std::string& name, double timeout = 10) {
@@ -27,7 +27,13 @@ run_outcome run_sh(const std::string& script, const std::string& name, double ti
 
 }  // namespace
 
-TEST(run, collects_status_outputs_and_the_file) {
+// Each test's temporary directory goes with it.
+class run : public testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(test_root()); }
+};
+
+TEST_F(run, collects_status_outputs_and_the_file) {
     run_outcome r = run_sh("cat \"$0\"; echo oops >&2; printf 'asm\\n' > \"$1\"; exit 3", "all");
     EXPECT_EQ(r.end, run_end::exited);
     EXPECT_EQ(r.code, 3);
@@ -38,7 +44,7 @@ TEST(run, collects_status_outputs_and_the_file) {
     EXPECT_FALSE(fs::exists(scratch("all")));  // the run's directory is gone
 }
 
-TEST(run, runs_in_a_directory_of_its_own_with_empty_input) {
+TEST_F(run, runs_in_a_directory_of_its_own_with_empty_input) {
     // Standard input is empty, not the terminal: cat ends at once.
     run_outcome r = run_sh("cat; ls -A", "dir", 5);
     EXPECT_EQ(r.end, run_end::exited);
@@ -46,19 +52,19 @@ TEST(run, runs_in_a_directory_of_its_own_with_empty_input) {
     EXPECT_FALSE(r.wrote_file);
 }
 
-TEST(run, a_crash_is_a_signal) {
+TEST_F(run, a_crash_is_a_signal) {
     run_outcome r = run_sh("kill -SEGV $$", "crash");
     EXPECT_EQ(r.end, run_end::signalled);
     EXPECT_EQ(r.code, 11);
 }
 
-TEST(run, a_command_that_is_not_there_does_not_start) {
+TEST_F(run, a_command_that_is_not_there_does_not_start) {
     run_outcome r = run_compiler({"/nonexistent/compiler"}, "prog.pas", "x", scratch("none"), 5);
     EXPECT_EQ(r.end, run_end::not_started);
     EXPECT_NE(r.err.find("/nonexistent/compiler"), std::string::npos);
 }
 
-TEST(run, the_time_limit_ends_the_compiler_and_what_it_started) {
+TEST_F(run, the_time_limit_ends_the_compiler_and_what_it_started) {
     const fs::path marker = scratch("marker");
     fs::create_directories(marker.parent_path());
     fs::remove(marker);
@@ -71,5 +77,4 @@ TEST(run, the_time_limit_ends_the_compiler_and_what_it_started) {
     EXPECT_LT(took, std::chrono::seconds(3));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_FALSE(fs::exists(marker));
-    fs::remove_all(marker.parent_path());
 }
