@@ -1,6 +1,6 @@
 // The report as one JSON object:
 //   {"reference": ..., "candidate": [...], "seed": S or null, "timeout": T,
-//    "programs": [{"name", "origin", "mode", "change", "file", "area",
+//    "programs": [{"name", "origin", "mode", "seed", "change", "file", "area",
 //                  "passed", "differences": [...], "saved", "lines",
 //                  "original_lines", "shrunk", "reproduce"}, ...],
 //    "stopped_early": bool, "interrupted": bool,
@@ -57,6 +57,7 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
         const program_to_check& p = c.program;
         out << (first ? "\n  " : ",\n  ") << "{\"name\": " << json_string(p.name) << ", \"origin\": " << json_string(p.origin)
             << ", \"mode\": " << (p.mode ? json_string(mode_name(*p.mode)) : "null")
+            << ", \"seed\": " << (p.mode ? std::to_string(p.seed) : "null")
             << ", \"change\": " << json_string(p.change) << ", \"file\": " << json_string(p.path.string())
             << ", \"area\": " << json_string(c.area) << ", \"passed\": " << (c.differences.empty() ? "true" : "false");
         first = false;

@@ -59,6 +59,7 @@ program_to_check program_generated(generation_mode mode, unsigned seed) {
     p.origin = "generated";
     p.program = std::move(g.program);
     p.mode = mode;
+    p.seed = seed;
     p.change = std::move(g.change);
     return p;
 }

@@ -19,6 +19,7 @@ struct program_to_check {
     std::filesystem::path path;  // the file it was read from, if any
     program_text program;        // generated programs carry their parts
     std::optional<generation_mode> mode;  // generated programs only
+    unsigned seed = 0;                    // generated programs only
     std::string change;  // what the fault or mutation was
 };
 

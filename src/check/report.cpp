@@ -82,7 +82,7 @@ const std::string& part_text(const run_outcome& o, part p) {
 std::string describe_origin(const checked_program& c) {
     const program_to_check& p = c.program;
     if (!p.mode) return p.origin + " " + p.path.string();
-    std::string seed = p.name.substr(p.name.find('-') + 1);
+    std::string seed = std::to_string(p.seed);
     if (*p.mode == generation_mode::valid) return "generated valid program, seed " + seed;
     return "generated from the valid program of seed " + seed + ", then " + p.change;
 }
@@ -125,6 +125,9 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
         }
         std::filesystem::path base = c.saved;
         out << "\n  minipas's outputs: " << base.replace_extension(".asm").string() << " .lst .err .status\n";
+        if (c.program.mode && c.shrunk)
+            out << "  as generated: minipas-check --generate --seed " << c.program.seed << " --only "
+                << mode_name(*c.program.mode) << "\n";
         out << "  reproduce: " << reproduce_command(h.candidate, c.saved) << "\n";
     }
     out << "\n";
