@@ -14,8 +14,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+
+#include "words.h"
 
 namespace fs = std::filesystem;
 
@@ -112,14 +113,30 @@ struct saved_program {
     int lines = 0;
 };
 saved_program saved_of(const std::vector<std::string>& block) {
-    std::smatch m;
     std::string p = field(block, "  program: ");
     saved_program s;
-    if (std::regex_search(p, m, std::regex("^(.*\\.pas), ([0-9]+) lines?"))) {
-        s.pas = m[1].str();
-        s.lines = std::stoi(m[2].str());
-    }
+    std::size_t end = p.find(".pas, ");
+    if (end == std::string::npos) return s;
+    s.pas = p.substr(0, end + 4);
+    s.lines = check_test::number_after(p, ".pas, ");
     return s;
+}
+
+// Whether the program declares a variable of type real: "var", then no ";"
+// or ":" up to a ":", blanks, "real", blanks, ";" (the test the broken
+// compiler makes).
+bool declares_real_variable(const std::string& text) {
+    for (std::size_t at = check_test::find_word(text, "var"); at != std::string::npos;
+         at = check_test::find_word(text, "var", at + 1)) {
+        std::size_t colon = text.find_first_of(";:", at);
+        if (colon == std::string::npos || text[colon] != ':') continue;
+        std::size_t semicolon = text.find(';', colon);
+        if (semicolon == std::string::npos) continue;
+        std::string type = text.substr(colon + 1, semicolon - colon - 1);
+        std::size_t first = type.find_first_not_of(" \t\n\r\f\v"), last = type.find_last_not_of(" \t\n\r\f\v");
+        if (first != std::string::npos && type.substr(first, last - first + 1) == "real") return true;
+    }
+    return false;
 }
 
 int count_pas(const std::string& dir) {
@@ -174,11 +191,13 @@ TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_program
     EXPECT_EQ(r.report.find("FAIL "), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "check-failures"));
     // One line per area before the total, and they add up.
-    int sum = 0;
+    int sum = 0, areas = 0;
     for (const std::string& l : lines) {
-        std::smatch m;
-        if (std::regex_match(l, m, std::regex("[a-z ]+: ([0-9]+) passed, 0 failed"))) sum += std::stoi(m[1].str());
+        if (!l.ends_with(" passed, 0 failed") || l.find(": ") == std::string::npos) continue;
+        sum += check_test::number_after(l, ": ");
+        ++areas;
     }
+    EXPECT_EQ(areas, 7);
     EXPECT_EQ(sum, total);
 }
 
@@ -189,9 +208,9 @@ TEST(check_cli, a_listing_changed_where_a_real_is_declared) {
     ASSERT_GE(block.size(), 4u);
     // Only the listing differs; its first differing line is minipas's first
     // line with "real", where the candidate wrote "reaL".
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(block[1], m, std::regex("at line ([0-9]+), column ([0-9]+):$"))) << block[1];
-    int line = std::stoi(m[1].str()), column = std::stoi(m[2].str());
+    int line = check_test::number_after(block[1], "at line "), column = check_test::number_after(block[1], ", column ");
+    ASSERT_GT(line, 0) << block[1];
+    ASSERT_GT(column, 0) << block[1];
     std::string minipas_line = unquote(field(block, "    minipas: "));
     std::string yours_line = unquote(field(block, "    yours:   "));
     std::size_t real = minipas_line.find("real");
@@ -208,8 +227,7 @@ TEST(check_cli, a_listing_changed_where_a_real_is_declared) {
     // No other part differs.
     EXPECT_EQ(std::count_if(block.begin(), block.end(), [](const std::string& l) { return l.find(" differs") != std::string::npos; }), 1)
         << r.report;
-    EXPECT_TRUE(std::regex_search(slurp(dir.path() / saved_of(block).pas),
-                                  std::regex("var[^;:]*:[[:space:]]*real[[:space:]]*;")));
+    EXPECT_TRUE(declares_real_variable(slurp(dir.path() / saved_of(block).pas)));
 }
 
 TEST(check_cli, the_last_assembly_line_dropped_after_an_error) {
@@ -228,14 +246,12 @@ TEST(check_cli, the_last_assembly_line_dropped_after_an_error) {
     EXPECT_EQ(field(block, "    yours:   "),
               n == 1 ? "(nothing: empty)" : "(no line " + std::to_string(n) + ": it ends after line " + std::to_string(n - 1) + ")");
     // Below minipas's line, the source line it was made from.
-    std::smatch m;
     std::string source = field(block, "      made from source line ");
-    ASSERT_TRUE(std::regex_match(source, m, std::regex("([0-9]+): \"(.*)\""))) << r.report;
     std::vector<std::string> program = lines_of(slurp(saved));
-    int source_line = std::stoi(m[1].str());
-    ASSERT_GE(source_line, 1);
+    int source_line = check_test::number_after(source, "");
+    ASSERT_GE(source_line, 1) << r.report;
     ASSERT_LE(source_line, static_cast<int>(program.size()));
-    EXPECT_EQ(m[2].str(), program[static_cast<std::size_t>(source_line - 1)]);
+    EXPECT_EQ(source, std::to_string(source_line) + ": \"" + program[static_cast<std::size_t>(source_line - 1)] + "\"");
 }
 
 TEST(check_cli, exit_status_0_on_an_undeclared_name) {
@@ -258,12 +274,12 @@ TEST(check_cli, a_compiler_that_hangs_on_while) {
     ASSERT_GE(block.size(), 4u);
     EXPECT_EQ(block[1], "  status differs: minipas exits 0, yours does not finish within 0.5 s");
     EXPECT_EQ(block[2], "  assembly file differs: minipas writes out.asm, yours writes no out.asm");
-    EXPECT_TRUE(std::regex_search(slurp(dir.path() / saved_of(block).pas), std::regex("\\bwhile\\b")));
+    EXPECT_GT(check_test::count_words(slurp(dir.path() / saved_of(block).pas), "while"), 0);
     // Shrinking keeps to its 10 seconds, give or take the run under way.
-    std::smatch m;
     std::string program = field(block, "  program: ");
-    ASSERT_TRUE(std::regex_search(program, m, std::regex("in ([0-9.]+) s"))) << program;
-    EXPECT_LE(std::stod(m[1].str()), 10 + 0.5 + 0.5);
+    std::size_t in = program.find(" tried in ");
+    ASSERT_NE(in, std::string::npos) << program;
+    EXPECT_LE(std::stod(program.substr(in + 10)), 10 + 0.5 + 0.5);
     EXPECT_LT(took, 60) << r.report;
 }
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "check/generated_program.h"
 #include "main/compile.h"
+#include "words.h"
 
 using namespace check;
 
@@ -68,9 +68,9 @@ TEST(generated_program, a_fault_names_its_line_in_the_changed_program) {
         if (!g.change.starts_with("undeclared name ")) continue;
         std::string name = g.change.substr(16, g.change.find(' ', 16) - 16);
         int line = std::stoi(g.change.substr(g.change.rfind("(line ") + 6));
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(g.program.text, m, std::regex("\\b" + name + "\\b"))) << g.change;
-        EXPECT_EQ(line_of(g.program.text, static_cast<std::size_t>(m.position(0))), line) << g.change;
+        std::size_t at = check_test::find_word(g.program.text, name);
+        ASSERT_NE(at, std::string::npos) << g.change;
+        EXPECT_EQ(line_of(g.program.text, at), line) << g.change;
     }
 }
 

@@ -3,7 +3,6 @@
 // one thing changed, as in the command-line tests.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -11,6 +10,7 @@
 #include "check/generated_program.h"
 #include "check/shrink.h"
 #include "main/compile.h"
+#include "words.h"
 
 using namespace check;
 using namespace std::chrono_literals;
@@ -79,19 +79,16 @@ TEST(shrink, keeps_the_kind_of_difference_and_gets_small) {
 TEST(shrink, takes_subprograms_and_statements_out_as_wholes) {
     // A valid program that still has a while: what remains is the header,
     // the one while (in the main program or a subprogram) and what it needs.
-    const std::regex while_word("\\bwhile\\b");
     for (unsigned seed = 0; seed < 40; ++seed) {
         generated_program g = generate_program(generation_mode::valid, seed);
-        if (!std::regex_search(g.program.text, while_word)) continue;
+        if (check_test::count_words(g.program.text, "while") == 0) continue;
         auto still_differs = [&](const std::string& text) {
-            return compile_memory(text).status == 0 && std::regex_search(text, while_word);
+            return compile_memory(text).status == 0 && check_test::count_words(text, "while") > 0;
         };
         shrink_result r = shrink(g.program, still_differs, far_away);
         EXPECT_TRUE(still_differs(r.program.text));
         EXPECT_LE(count_lines(r.program.text), 9) << r.program.text;
-        auto whiles = std::distance(std::sregex_iterator(r.program.text.begin(), r.program.text.end(), while_word),
-                                    std::sregex_iterator());
-        EXPECT_EQ(whiles, 1) << r.program.text;
+        EXPECT_EQ(check_test::count_words(r.program.text, "while"), 1) << r.program.text;
     }
 }
 
