@@ -5,6 +5,10 @@
 // still show the same difference.
 //
 // Arguments: MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR GOLDEN_DIR
+//            SHRINK_SECONDS HANG_TIMEOUT
+// The last two are the shrinker's time and the time limit for the compiler
+// that hangs: a build under the sanitizers runs every compiler several times
+// slower and needs more of both.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -23,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string checker, minipas, candidates, examples, golden;
+std::string shrink_seconds, hang_timeout;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -176,7 +181,9 @@ std::vector<std::string> expect_caught(const fs::path& dir, const check_result& 
     return block;
 }
 
-const std::string random_run = "--no-bundled --random 200 --seed 2026 --max-failures 1 --shrink-time 10 -j2";
+std::string random_run() {
+    return "--no-bundled --random 200 --seed 2026 --max-failures 1 --shrink-time " + shrink_seconds + " -j2";
+}
 
 }  // namespace
 
@@ -203,7 +210,7 @@ TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_program
 
 TEST(check_cli, a_listing_changed_where_a_real_is_declared) {
     scratch_dir dir;
-    check_result r = run_check(dir.path(), random_run, "listing_real.sh");
+    check_result r = run_check(dir.path(), random_run(), "listing_real.sh");
     std::vector<std::string> block = expect_caught(dir.path(), r, "listing_real.sh", "listing (standard output) differs at line ");
     ASSERT_GE(block.size(), 4u);
     // Only the listing differs; its first differing line is minipas's first
@@ -232,7 +239,7 @@ TEST(check_cli, a_listing_changed_where_a_real_is_declared) {
 
 TEST(check_cli, the_last_assembly_line_dropped_after_an_error) {
     scratch_dir dir;
-    check_result r = run_check(dir.path(), random_run, "drop_last_asm_line.sh");
+    check_result r = run_check(dir.path(), random_run(), "drop_last_asm_line.sh");
     std::vector<std::string> block = expect_caught(dir.path(), r, "drop_last_asm_line.sh", "assembly (out.asm) differs at line ");
     ASSERT_GE(block.size(), 4u);
     fs::path saved = dir.path() / saved_of(block).pas;
@@ -256,7 +263,7 @@ TEST(check_cli, the_last_assembly_line_dropped_after_an_error) {
 
 TEST(check_cli, exit_status_0_on_an_undeclared_name) {
     scratch_dir dir;
-    check_result r = run_check(dir.path(), random_run, "undeclared_exit0.sh");
+    check_result r = run_check(dir.path(), random_run(), "undeclared_exit0.sh");
     std::vector<std::string> block = expect_caught(dir.path(), r, "undeclared_exit0.sh", "status differs: ");
     ASSERT_GE(block.size(), 4u);
     EXPECT_EQ(block[1], "  status differs: minipas exits 1, yours exits 0");
@@ -268,19 +275,21 @@ TEST(check_cli, exit_status_0_on_an_undeclared_name) {
 TEST(check_cli, a_compiler_that_hangs_on_while) {
     scratch_dir dir;
     const auto start = std::chrono::steady_clock::now();
-    check_result r = run_check(dir.path(), random_run + " --timeout 0.5", "hang_on_while.sh");
+    check_result r = run_check(dir.path(), random_run() + " --timeout " + hang_timeout, "hang_on_while.sh");
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<std::string> block = expect_caught(dir.path(), r, "hang_on_while.sh", "status differs: ");
     ASSERT_GE(block.size(), 4u);
-    EXPECT_EQ(block[1], "  status differs: minipas exits 0, yours does not finish within 0.5 s");
+    EXPECT_EQ(block[1], "  status differs: minipas exits 0, yours does not finish within " + hang_timeout + " s");
     EXPECT_EQ(block[2], "  assembly file differs: minipas writes out.asm, yours writes no out.asm");
     EXPECT_GT(check_test::count_words(slurp(dir.path() / saved_of(block).pas), "while"), 0);
     // Shrinking keeps to its 10 seconds, give or take the run under way.
     std::string program = field(block, "  program: ");
     std::size_t in = program.find(" tried in ");
     ASSERT_NE(in, std::string::npos) << program;
-    EXPECT_LE(std::stod(program.substr(in + 10)), 10 + 0.5 + 0.5);
-    EXPECT_LT(took, 60) << r.report;
+    const double timeout = std::stod(hang_timeout), shrinking = std::stod(shrink_seconds);
+    EXPECT_LE(std::stod(program.substr(in + 10)), shrinking + 2 * timeout);
+    // Finding it, shrinking, and the saved program's last run, with room to spare.
+    EXPECT_LT(took, shrinking + 40 * timeout + 30) << r.report;
 }
 
 TEST(check_cli, a_crash_is_reported_as_one) {
@@ -352,8 +361,9 @@ TEST(check_cli, a_bad_command_line_is_status_2) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: check_cli_test MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR GOLDEN_DIR\n");
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: check_cli_test MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR GOLDEN_DIR "
+                             "SHRINK_SECONDS HANG_TIMEOUT\n");
         return 2;
     }
     checker = fs::absolute(argv[1]).string();
@@ -361,5 +371,7 @@ int main(int argc, char** argv) {
     candidates = fs::absolute(argv[3]).string();
     examples = argv[4];
     golden = argv[5];
+    shrink_seconds = argv[6];
+    hang_timeout = argv[7];
     return RUN_ALL_TESTS();
 }
