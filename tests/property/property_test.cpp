@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "main/compile.h"
-#include "program_generator.h"
+#include "check/program_generator.h"
 
 namespace {
 

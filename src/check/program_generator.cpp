@@ -1,4 +1,4 @@
-#include "program_generator.h"
+#include "check/program_generator.h"
 
 std::string program_generator::join(const std::vector<std::string>& tokens) {
     std::string s;
@@ -63,6 +63,7 @@ void program_generator::type_spec(var& v) {
 void program_generator::declarations(std::vector<var>& into, bool local) {
     int groups = pick(local ? 3 : 4);
     for (int g = 0; g < groups; ++g) {
+        std::size_t first = here();
         tok("var");
         std::vector<var> group;
         int n = 1 + pick(3);
@@ -76,6 +77,7 @@ void program_generator::declarations(std::vector<var>& into, bool local) {
         type_spec(shape);
         tok(";");
         tok("\n");
+        part_from(first);
         for (var& v : group) {
             v.real = shape.real;
             v.array = shape.array;
@@ -85,6 +87,7 @@ void program_generator::declarations(std::vector<var>& into, bool local) {
 }
 
 void program_generator::subprogram() {
+    std::size_t first = here();
     sub s{fresh(chance(50) ? "f" : "p"), false, false, {}};
     s.function = s.name[0] == 'f';
     tok(s.function ? "function" : "procedure");
@@ -128,12 +131,14 @@ void program_generator::subprogram() {
     compound(0);
     tok(";");
     tok("\n");
+    part_from(first);
     current = nullptr;
     locals.clear();
 }
 
 std::vector<std::string> program_generator::generate() {
     out.clear();
+    shape = {};
     arrays.clear();
     globals.clear();
     locals.clear();
@@ -153,11 +158,13 @@ void program_generator::compound(int depth) {
     tok("\n");
     int n = pick(depth > 2 ? 2 : 5);
     for (int i = 0; i < n; ++i) {
+        std::size_t first = here();  // a later statement goes with the ";" before it
         if (i) {
             tok(";");
             tok("\n");
         }
         statement(depth + 1);
+        part_from(first);
     }
     tok("\n");
     tok("end");
@@ -166,6 +173,7 @@ void program_generator::compound(int depth) {
 void program_generator::variable_target() {
     std::vector<const var*> s = scalars();
     std::vector<const var*> a = array_vars();
+    shape.uses.push_back({here(), ""});
     if (!a.empty() && (s.empty() || chance(30))) {
         tok(a[pick(static_cast<int>(a.size()))]->name);
         tok("[");
@@ -192,10 +200,17 @@ void program_generator::call_arguments(const sub& s, int depth) {
             expression(depth + 1);
         }
     }
+    shape.argument_list_ends.push_back(here());
     tok(")");
 }
 
 void program_generator::statement(int depth) {
+    std::size_t first = here();
+    statement_body(depth);
+    part_from(first, "begin end");
+}
+
+void program_generator::statement_body(int depth) {
     int c = pick(depth > 3 ? 50 : 100);
     if (c < 30 || scalars().empty()) {
         if (scalars().empty() && array_vars().empty()) {
@@ -251,12 +266,14 @@ void program_generator::statement(int depth) {
 }
 
 void program_generator::expression(int depth) {
+    std::size_t first = here();
     simple_expression(depth);
     if (chance(25)) {
         static const char* const relops[] = {"=", "<>", "<", "<=", ">", ">="};
         tok(relops[pick(6)]);
         simple_expression(depth);
     }
+    part_from(first, "1");
 }
 
 void program_generator::simple_expression(int depth) {
@@ -298,8 +315,10 @@ void program_generator::factor(int depth) {
     if (c < 20 || (s.empty() && a.empty())) {
         number();
     } else if (c < 40 && !s.empty()) {
+        shape.uses.push_back({here(), a.empty() ? "" : a.front()->name});
         tok(s[pick(static_cast<int>(s.size()))]->name);
     } else if (c < 55 && !a.empty()) {
+        shape.uses.push_back({here(), ""});
         tok(a[pick(static_cast<int>(a.size()))]->name);
         tok("[");
         expression(depth + 1);

@@ -1,0 +1,53 @@
+// A whole check: every program through minipas and the candidate, in
+// parallel; the first differing generated programs shrunk; every differing
+// program saved with minipas's outputs for it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "check/compare.h"
+#include "check/programs.h"
+#include "check/run.h"
+
+namespace check {
+
+struct check_settings {
+    std::vector<std::string> reference;  // minipas, as a command
+    std::vector<std::string> candidate;  // the command as run (paths made absolute)
+    double timeout_seconds = 10;
+    double shrink_seconds = 30;  // per program; 0: no shrinking
+    int shrink_count = 10;       // how many differing generated programs are shrunk
+    int max_failures = 0;        // stop after this many differing programs; 0: never
+    int parallel = 1;
+    std::filesystem::path failures_dir = "check-failures";
+    std::filesystem::path scratch;  // a directory of the run's own, for the compilers' directories
+};
+
+struct checked_program {
+    program_to_check program;  // after shrinking, its text is the smaller program
+    std::string area;
+    run_outcome minipas, yours;
+    std::vector<difference> differences;  // empty: passed
+    int original_lines = 0;
+    bool shrunk = false;
+    int shrink_tries = 0;
+    double shrink_seconds = 0;
+    bool shrink_out_of_time = false;
+    std::filesystem::path saved;  // NAME.pas in the failures directory, for a differing program
+};
+
+struct check_run {
+    std::vector<checked_program> programs;  // in the order given, up to where the run stopped
+    bool stopped_at_max_failures = false;
+    bool interrupted = false;
+};
+
+check_run check_programs(std::vector<program_to_check> programs, const check_settings& settings);
+
+// The files a differing program is saved as: NAME.pas, and minipas's
+// NAME.asm (when it writes one), NAME.lst, NAME.err and NAME.status.
+void save_failure(const checked_program& c, const std::filesystem::path& pas);
+
+}  // namespace check

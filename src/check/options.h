@@ -1,0 +1,40 @@
+// The command line of minipas-check.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/generated_program.h"
+
+namespace check {
+
+struct options {
+    std::vector<std::string> candidate;  // everything after "--"
+    std::string reference;               // empty: the minipas beside minipas-check
+    int random = 0;
+    std::optional<unsigned> seed;
+    std::optional<generation_mode> only;
+    bool bundled = true;
+    std::vector<std::string> files;
+    double timeout_seconds = 10;
+    double shrink_seconds = 30;
+    int shrink_count = 10;
+    int max_failures = 0;
+    int jobs = 0;  // 0: one per processor
+    std::string failures_dir = "check-failures";
+    bool json = false;
+    bool generate = false;
+    bool help = false;
+};
+
+struct usage_error {
+    std::string message;
+};
+
+extern const char* const usage_text;
+
+// Throws usage_error for anything it cannot accept.
+options parse_options(int argc, const char* const* argv);
+
+}  // namespace check

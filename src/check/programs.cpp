@@ -1,0 +1,67 @@
+#include "check/programs.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace check {
+
+namespace fs = std::filesystem;
+
+bundled_directories find_bundled(const fs::path& executable_dir) {
+    const fs::path installed = executable_dir / ".." / "share" / "minipas" / "check";
+    std::error_code ec;
+    if (fs::is_directory(installed / "golden", ec))
+        return {(installed / "examples").lexically_normal(), (installed / "golden").lexically_normal()};
+    return {MINIPAS_CHECK_EXAMPLES_DIR, MINIPAS_CHECK_GOLDEN_DIR};
+}
+
+namespace {
+
+std::vector<fs::path> sources_in(const fs::path& dir) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".pas") found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+std::vector<program_to_check> bundled_programs(const bundled_directories& dirs) {
+    std::vector<program_to_check> programs;
+    for (const fs::path& p : sources_in(dirs.examples)) programs.push_back(program_from_file(p, "example"));
+    for (const fs::path& p : sources_in(dirs.golden)) programs.push_back(program_from_file(p, "compiler case"));
+    return programs;
+}
+
+program_to_check program_from_file(const fs::path& path, const std::string& origin) {
+    std::error_code ec;
+    std::ifstream in(path, std::ios::binary);
+    if (!fs::is_regular_file(path, ec) || !in) throw std::runtime_error("cannot open " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+    program_to_check p;
+    p.name = path.stem().string();
+    p.origin = origin;
+    p.path = path;
+    p.program.text = text.str();
+    return p;
+}
+
+program_to_check program_generated(generation_mode mode, unsigned seed) {
+    generated_program g = generate_program(mode, seed);
+    program_to_check p;
+    p.name = g.name;
+    p.origin = "generated";
+    p.program = std::move(g.program);
+    p.mode = mode;
+    p.seed = seed;
+    p.change = std::move(g.change);
+    return p;
+}
+
+}  // namespace check

@@ -1,0 +1,11 @@
+#include "check/source_lines.h"
+
+#include "main/compile.h"
+
+namespace check {
+
+std::vector<int> assembly_source_lines(std::string_view source) {
+    return compile_memory(source, /*record_lines=*/true, /*keep_listing=*/false).lines;
+}
+
+}  // namespace check

@@ -1,0 +1,377 @@
+// minipas-check as a student runs it: against minipas itself, where nothing
+// may differ, and against compilers broken in one known way (the scripts in
+// candidates/, each wrapping minipas), where the report must name the part
+// and the first differing line, and the saved program must be small and
+// still show the same difference.
+//
+// Arguments: MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR GOLDEN_DIR
+//            SHRINK_SECONDS HANG_TIMEOUT
+// The last two are the shrinker's time and the time limit for the compiler
+// that hangs: a build under the sanitizers runs every compiler several times
+// slower and needs more of both.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "words.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string checker, minipas, candidates, examples, golden;
+std::string shrink_seconds, hang_timeout;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A directory per test, removed after it.
+class scratch_dir {
+public:
+    scratch_dir() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("minipas-check-cli-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(path_);
+    }
+    ~scratch_dir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct check_result {
+    int status = -1;
+    std::string report, errors;
+};
+
+// minipas-check ARGS in `dir`, with the candidate `broken` from candidates/
+// (given minipas as its first argument) or minipas itself.
+check_result run_check(const fs::path& dir, const std::string& args, const std::string& broken = "") {
+    std::string candidate = broken.empty() ? quote(minipas) : quote(candidates + "/" + broken) + " " + quote(minipas);
+    std::string line = "cd " + quote(dir.string()) + " && " + quote(checker) + " " + args + " -- " + candidate +
+                       " > report.txt 2> errors.txt";
+    int raw = std::system(line.c_str());
+    check_result r;
+    r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.report = slurp(dir / "report.txt");
+    r.errors = slurp(dir / "errors.txt");
+    return r;
+}
+
+// The lines of the report about the first differing program, from its FAIL
+// line to the blank line after it.
+std::vector<std::string> first_failure(const std::string& report) {
+    std::vector<std::string> block;
+    for (const std::string& l : lines_of(report)) {
+        if (block.empty() && !l.starts_with("FAIL ")) continue;
+        if (l.empty()) break;
+        block.push_back(l);
+    }
+    return block;
+}
+
+std::string field(const std::vector<std::string>& block, const std::string& start) {
+    for (const std::string& l : block)
+        if (l.starts_with(start)) return l.substr(start.size());
+    return "";
+}
+
+// A quoted line of the report back to its text (the programs here use no
+// escapes).
+std::string unquote(const std::string& shown) {
+    EXPECT_TRUE(shown.size() >= 2 && shown.front() == '"' && shown.back() == '"') << shown;
+    return shown.size() >= 2 ? shown.substr(1, shown.size() - 2) : shown;
+}
+
+// What the block says about the saved program: its path and line count.
+struct saved_program {
+    fs::path pas;
+    int lines = 0;
+};
+saved_program saved_of(const std::vector<std::string>& block) {
+    std::string p = field(block, "  program: ");
+    saved_program s;
+    std::size_t end = p.find(".pas, ");
+    if (end == std::string::npos) return s;
+    s.pas = p.substr(0, end + 4);
+    s.lines = check_test::number_after(p, ".pas, ");
+    return s;
+}
+
+// Whether the program declares a variable of type real: "var", then no ";"
+// or ":" up to a ":", blanks, "real", blanks, ";" (the test the broken
+// compiler makes).
+bool declares_real_variable(const std::string& text) {
+    for (std::size_t at = check_test::find_word(text, "var"); at != std::string::npos;
+         at = check_test::find_word(text, "var", at + 1)) {
+        std::size_t colon = text.find_first_of(";:", at);
+        if (colon == std::string::npos || text[colon] != ':') continue;
+        std::size_t semicolon = text.find(';', colon);
+        if (semicolon == std::string::npos) continue;
+        std::string type = text.substr(colon + 1, semicolon - colon - 1);
+        std::size_t first = type.find_first_not_of(" \t\n\r\f\v"), last = type.find_last_not_of(" \t\n\r\f\v");
+        if (first != std::string::npos && type.substr(first, last - first + 1) == "real") return true;
+    }
+    return false;
+}
+
+int count_pas(const std::string& dir) {
+    int n = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) n += e.path().extension() == ".pas";
+    return n;
+}
+
+// The common checks on a broken candidate's report: caught, one differing
+// program reported, its first part named, its saved program small, the
+// command that reproduces it right, and the saved program showing the same
+// first part when checked again.
+std::vector<std::string> expect_caught(const fs::path& dir, const check_result& r, const std::string& broken,
+                                       const std::string& first_part) {
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_TRUE(r.report.ends_with("\n0 passed, 1 failed\n") || r.report.ends_with(" passed, 1 failed\n")) << r.report;
+    std::vector<std::string> block = first_failure(r.report);
+    EXPECT_GE(block.size(), 4u) << r.report;
+    if (block.size() < 4) return block;
+    EXPECT_TRUE(block[1].starts_with("  " + first_part)) << block[1];
+    saved_program s = saved_of(block);
+    EXPECT_GE(s.lines, 1) << r.report;
+    EXPECT_LE(s.lines, 10) << r.report;
+    const fs::path pas = dir / s.pas;
+    EXPECT_TRUE(fs::exists(pas)) << pas;
+    for (const char* ext : {".asm", ".lst", ".err", ".status"}) {
+        fs::path expected = pas;
+        EXPECT_TRUE(fs::exists(expected.replace_extension(ext))) << expected;
+    }
+    EXPECT_EQ(field(block, "  reproduce: "),
+              candidates + "/" + broken + " " + minipas + " " + s.pas.string() + " out.asm");
+    // The saved program, checked on its own, differs in the same first part.
+    check_result again = run_check(dir, "--program " + quote(s.pas.string()) + " --failures again -j1", broken);
+    std::vector<std::string> again_block = first_failure(again.report);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again_block.size() > 1 && again_block[1].starts_with("  " + first_part)) << again.report;
+    return block;
+}
+
+std::string random_run() {
+    return "--no-bundled --random 200 --seed 2026 --max-failures 1 --shrink-time " + shrink_seconds + " -j2";
+}
+
+}  // namespace
+
+TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_programs) {
+    scratch_dir dir;
+    check_result r = run_check(dir.path(), "--random 500 --seed 2026 -j2");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    int total = 500 + count_pas(examples) + count_pas(golden);
+    std::vector<std::string> lines = lines_of(r.report);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::to_string(total) + " passed, 0 failed");
+    EXPECT_EQ(r.report.find("FAIL "), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "check-failures"));
+    // One line per area before the total, and they add up.
+    int sum = 0, areas = 0;
+    for (const std::string& l : lines) {
+        if (!l.ends_with(" passed, 0 failed") || l.find(": ") == std::string::npos) continue;
+        sum += check_test::number_after(l, ": ");
+        ++areas;
+    }
+    EXPECT_EQ(areas, 7);
+    EXPECT_EQ(sum, total);
+}
+
+TEST(check_cli, a_listing_changed_where_a_real_is_declared) {
+    scratch_dir dir;
+    check_result r = run_check(dir.path(), random_run(), "listing_real.sh");
+    std::vector<std::string> block = expect_caught(dir.path(), r, "listing_real.sh", "listing (standard output) differs at line ");
+    ASSERT_GE(block.size(), 4u);
+    // Only the listing differs; its first differing line is minipas's first
+    // line with "real", where the candidate wrote "reaL".
+    int line = check_test::number_after(block[1], "at line "), column = check_test::number_after(block[1], ", column ");
+    ASSERT_GT(line, 0) << block[1];
+    ASSERT_GT(column, 0) << block[1];
+    std::string minipas_line = unquote(field(block, "    minipas: "));
+    std::string yours_line = unquote(field(block, "    yours:   "));
+    std::size_t real = minipas_line.find("real");
+    ASSERT_NE(real, std::string::npos) << minipas_line;
+    EXPECT_EQ(yours_line, minipas_line.substr(0, real) + "reaL" + minipas_line.substr(real + 4));
+    EXPECT_EQ(column, static_cast<int>(real) + 4);
+    fs::path lst = dir.path() / saved_of(block).pas;
+    std::vector<std::string> listing = lines_of(slurp(lst.replace_extension(".lst")));
+    int first_real = 0;
+    for (std::size_t i = 0; i < listing.size() && !first_real; ++i)
+        if (listing[i].find("real") != std::string::npos) first_real = static_cast<int>(i) + 1;
+    EXPECT_EQ(line, first_real);
+    EXPECT_EQ(listing[static_cast<std::size_t>(line - 1)], minipas_line);
+    // No other part differs.
+    EXPECT_EQ(std::count_if(block.begin(), block.end(), [](const std::string& l) { return l.find(" differs") != std::string::npos; }), 1)
+        << r.report;
+    EXPECT_TRUE(declares_real_variable(slurp(dir.path() / saved_of(block).pas)));
+}
+
+TEST(check_cli, the_last_assembly_line_dropped_after_an_error) {
+    scratch_dir dir;
+    check_result r = run_check(dir.path(), random_run(), "drop_last_asm_line.sh");
+    std::vector<std::string> block = expect_caught(dir.path(), r, "drop_last_asm_line.sh", "assembly (out.asm) differs at line ");
+    ASSERT_GE(block.size(), 4u);
+    fs::path saved = dir.path() / saved_of(block).pas;
+    EXPECT_EQ(slurp(fs::path(saved).replace_extension(".status")), "1\n");
+    // The first differing line is minipas's last, which the candidate lacks.
+    std::vector<std::string> assembly = lines_of(slurp(fs::path(saved).replace_extension(".asm")));
+    ASSERT_FALSE(assembly.empty());
+    const int n = static_cast<int>(assembly.size());
+    EXPECT_TRUE(block[1].ends_with("differs at line " + std::to_string(n) + ":")) << block[1];
+    EXPECT_EQ(unquote(field(block, "    minipas: ")), assembly.back());
+    EXPECT_EQ(field(block, "    yours:   "),
+              n == 1 ? "(nothing: empty)" : "(no line " + std::to_string(n) + ": it ends after line " + std::to_string(n - 1) + ")");
+    // Below minipas's line, the source line it was made from.
+    std::string source = field(block, "      made from source line ");
+    std::vector<std::string> program = lines_of(slurp(saved));
+    int source_line = check_test::number_after(source, "");
+    ASSERT_GE(source_line, 1) << r.report;
+    ASSERT_LE(source_line, static_cast<int>(program.size()));
+    EXPECT_EQ(source, std::to_string(source_line) + ": \"" + program[static_cast<std::size_t>(source_line - 1)] + "\"");
+}
+
+TEST(check_cli, exit_status_0_on_an_undeclared_name) {
+    scratch_dir dir;
+    check_result r = run_check(dir.path(), random_run(), "undeclared_exit0.sh");
+    std::vector<std::string> block = expect_caught(dir.path(), r, "undeclared_exit0.sh", "status differs: ");
+    ASSERT_GE(block.size(), 4u);
+    EXPECT_EQ(block[1], "  status differs: minipas exits 1, yours exits 0");
+    EXPECT_FALSE(block[2].starts_with("  error line"));  // the error line itself is right
+    fs::path saved = dir.path() / saved_of(block).pas;
+    EXPECT_TRUE(slurp(saved.replace_extension(".err")).starts_with("Error:Undeclared variable "));
+}
+
+TEST(check_cli, a_compiler_that_hangs_on_while) {
+    scratch_dir dir;
+    const auto start = std::chrono::steady_clock::now();
+    check_result r = run_check(dir.path(), random_run() + " --timeout " + hang_timeout, "hang_on_while.sh");
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<std::string> block = expect_caught(dir.path(), r, "hang_on_while.sh", "status differs: ");
+    ASSERT_GE(block.size(), 4u);
+    EXPECT_EQ(block[1], "  status differs: minipas exits 0, yours does not finish within " + hang_timeout + " s");
+    EXPECT_EQ(block[2], "  assembly file differs: minipas writes out.asm, yours writes no out.asm");
+    EXPECT_GT(check_test::count_words(slurp(dir.path() / saved_of(block).pas), "while"), 0);
+    // Shrinking keeps to its 10 seconds, give or take the run under way.
+    std::string program = field(block, "  program: ");
+    std::size_t in = program.find(" tried in ");
+    ASSERT_NE(in, std::string::npos) << program;
+    const double timeout = std::stod(hang_timeout), shrinking = std::stod(shrink_seconds);
+    EXPECT_LE(std::stod(program.substr(in + 10)), shrinking + 2 * timeout);
+    // Finding it, shrinking, and the saved program's last run, with room to spare.
+    EXPECT_LT(took, shrinking + 40 * timeout + 30) << r.report;
+}
+
+TEST(check_cli, a_crash_is_reported_as_one) {
+    scratch_dir dir;
+    check_result r = run_check(dir.path(), "--program " + quote(golden + "/prog_smallest.pas") + " -j1", "crash.sh");
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> block = first_failure(r.report);
+    ASSERT_GE(block.size(), 4u) << r.report;
+    EXPECT_EQ(block[0], "FAIL prog_smallest [whole programs]: file " + golden + "/prog_smallest.pas");
+    EXPECT_EQ(block[1], "  status differs: minipas exits 0, yours is killed by signal 11 (Segmentation fault)");
+    EXPECT_EQ(block[2], "  assembly file differs: minipas writes out.asm, yours writes no out.asm");
+    EXPECT_EQ(block[3], "  listing (standard output) differs at line 1:");
+    EXPECT_EQ(block[4], "    minipas: \"; Symbol table dump for main program\"");
+    EXPECT_EQ(block[5], "    yours:   (nothing: empty)");
+    EXPECT_EQ(field(block, "  program: "), "check-failures/prog_smallest.pas, 2 lines");
+    // Not generated, so not shrunk: saved as it is.
+    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(golden + "/prog_smallest.pas"));
+}
+
+TEST(check_cli, the_json_report_holds_the_same) {
+    scratch_dir dir;
+    std::ofstream(dir.path() / "real_var.pas") << "program p(input, output);\nvar x: real;\nbegin\n  x := 1\nend.\n";
+    check_result r = run_check(dir.path(), "--program real_var.pas --json -j1", "listing_real.sh");
+    EXPECT_EQ(r.status, 1);
+    // The listing of the main program: its title, read, write, lab0, then x
+    // on line 5, where "real" takes columns 23 to 26.
+    const char* expected[] = {
+        "{\"part\": \"listing\", \"line\": 5, \"column\": 26, "
+        "\"minipas\": \"; 3 Global variable x real offset=0\", "
+        "\"yours\": \"; 3 Global variable x reaL offset=0\", \"source_line\": 0}",
+        "\"name\": \"real_var\", \"origin\": \"file\", \"mode\": null",
+        "\"saved\": \"check-failures/real_var.pas\", \"lines\": 5, \"original_lines\": 5, \"shrunk\": false",
+        "{\"area\": \"whole programs\", \"passed\": 0, \"failed\": 1}",
+        "\"passed\": 0, \"failed\": 1}\n",
+    };
+    for (const char* e : expected) EXPECT_NE(r.report.find(e), std::string::npos) << e << "\n" << r.report;
+}
+
+TEST(check_cli, generate_prints_the_same_program_for_a_seed) {
+    scratch_dir dir;
+    auto generate = [&](const std::string& args, const std::string& file) {
+        std::string line = "cd " + quote(dir.path().string()) + " && " + quote(checker) + " --generate " + args + " > " + file;
+        EXPECT_EQ(std::system(line.c_str()), 0);
+        return slurp(dir.path() / file);
+    };
+    std::string valid = generate("--seed 31", "a.pas");
+    EXPECT_EQ(generate("--seed 31 --only valid", "b.pas"), valid);
+    EXPECT_NE(generate("--seed 32", "c.pas"), valid);
+    std::string fault = generate("--seed 31 --only fault", "fault.pas");
+    EXPECT_NE(fault, valid);
+    auto minipas_status = [&](const std::string& file) {
+        std::string line = "cd " + quote(dir.path().string()) + " && " + quote(minipas) + " " + file + " out.asm > /dev/null 2>&1";
+        int raw = std::system(line.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(minipas_status("a.pas"), 0);
+    EXPECT_EQ(minipas_status("fault.pas"), 1);
+}
+
+TEST(check_cli, a_bad_command_line_is_status_2) {
+    scratch_dir dir;
+    for (const std::string& args : {std::string("--random"), std::string("--only nothing"),
+                                    std::string("--reference /nonexistent/minipas")}) {
+        check_result r = run_check(dir.path(), args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_TRUE(r.errors.starts_with("minipas-check: ")) << r.errors;
+    }
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: check_cli_test MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR GOLDEN_DIR "
+                             "SHRINK_SECONDS HANG_TIMEOUT\n");
+        return 2;
+    }
+    checker = fs::absolute(argv[1]).string();
+    minipas = fs::absolute(argv[2]).string();
+    candidates = fs::absolute(argv[3]).string();
+    examples = argv[4];
+    golden = argv[5];
+    shrink_seconds = argv[6];
+    hang_timeout = argv[7];
+    return RUN_ALL_TESTS();
+}
