@@ -148,7 +148,7 @@ std::vector<Cli> source_line_cases() {
          "  x := 100000.0 * 100000.0;\n"
          "  n := x\n"
          "end.\n",
-         "", "", "", "", "Runtime error: real value 1e+10 out of integer range at line 6 (assembly line 5)\n  in the main program\n", 3},
+         "", "", "", "", "Runtime error: real value 10000000000.0 out of integer range at line 6 (assembly line 5)\n  in the main program\n", 3},
         // Both reads are made once ")" has been read, on line 5.
         {"source_read_end_of_input", ".pas",
          "program d(input, output);\n"
