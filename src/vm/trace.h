@@ -26,8 +26,9 @@ public:
     void wrote_real(std::int64_t addr, double v);
     void reg(std::string_view name, std::int64_t v);
     void note(std::string_view s);
-    // Hands the step begun to the observer; harmless when nothing was begun.
-    void end();
+    // Hands the step begun to the observer, with the frame pointer and the
+    // output's length after it; harmless when nothing was begun.
+    void end(std::int32_t bp, std::uint64_t output);
 
 private:
     void sep();
@@ -36,6 +37,10 @@ private:
     StepObserver* obs_;
     std::string wrote_;
     std::int32_t index_ = -1;
+    std::int64_t cell_ = -1;
+    bool real_ = false;
+    std::int32_t ivalue_ = 0;
+    double rvalue_ = 0;
 };
 
 // --trace: one line per executed instruction, with the values it wrote, so
