@@ -37,6 +37,7 @@ set(MINIPAS_COMPILER_SOURCES
   src/symtab/symtab.cpp
   src/symtab/dump.cpp
   src/symtab/numfmt.cpp
+  src/symtab/storage_map.cpp
 )
 list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 
