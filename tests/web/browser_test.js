@@ -1,8 +1,10 @@
 // The page in headless Chromium, served from build-web/site on 127.0.0.1:
 // type a program, read the assembly and listing panes, hover a source line,
 // run with input, step, hit a runtime error and the step limit, stop a long
-// run, fall back to the default step limit; saves a
-// screenshot of the page as build-web/playground.png.
+// run, fall back to the default step limit, step into a recursive function
+// and read its frames by name, check the layout at two window sizes; saves
+// screenshots of the page in build-web (playground-variables.png is the
+// README's).
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -303,6 +305,10 @@ test('inside a recursive function the Variables pane shows both frames by name',
   assert.ok(scopes.flat().every(([n]) => !n.startsWith('$')));
   // Only what was written before this step: the first write.
   assert.equal(await text('#output'), '2\n');
+  // The guide's picture: the page at this step.
+  const file = path.join(site, '..', 'playground-variables.png');
+  await page.screenshot({path: file});
+  assert.ok(fs.statSync(file).size > 10000);
 });
 
 // Whether each assembly comment and the messages lie inside the viewport,
