@@ -46,6 +46,7 @@ list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 set(MINIPAS_VM_SOURCES
   src/vm/loader.cpp
   src/vm/machine.cpp
+  src/vm/names.cpp
   src/vm/numio.cpp
   src/vm/run.cpp
   src/vm/trace.cpp

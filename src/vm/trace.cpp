@@ -70,9 +70,11 @@ void TracePrinter::step(const Step& s) {
         buf_ += "  ;";
         buf_ += s.comment;
     }
+    if (!prog_.scopes.empty()) names_.step(s);
     if (!s.wrote.empty()) {
         buf_ += "  | ";
-        buf_ += s.wrote;
+        if (prog_.scopes.empty()) buf_ += s.wrote;
+        else buf_ += names_.rename(s.wrote);
     }
     buf_ += '\n';
     os_ << buf_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "vm/names.h"
 #include "vm/step.h"
 
 namespace vm {
@@ -45,14 +46,17 @@ private:
 
 // --trace: one line per executed instruction, with the values it wrote, so
 // a student can follow a program by hand.
+// Run from source with a storage map, a cell is named as the program names
+// it: "i=1", "a[3]=7", "$t1=37".
 class TracePrinter : public StepObserver {
 public:
-    TracePrinter(const Program& prog, std::ostream& os) : prog_(prog), os_(os) {}
+    TracePrinter(const Program& prog, std::ostream& os) : prog_(prog), os_(os), names_(prog) {}
     void step(const Step& s) override;
 
 private:
     const Program& prog_;
     std::ostream& os_;
+    CellNames names_;
     std::string buf_;
 };
 
