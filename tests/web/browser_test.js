@@ -323,8 +323,9 @@ async function layoutAt(width, height, file) {
     const pane = document.getElementById('assembly').getBoundingClientRect();
     const cms = [...document.querySelectorAll('#assembly .row .cm')].map((c) => c.getBoundingClientRect().right);
     const m = document.getElementById('messages');
+    const l = document.getElementById('listing');
     return {paneRight: pane.right, cms, messages: m.getBoundingClientRect().right, messagesScroll: m.scrollWidth - m.clientWidth,
-            width: window.innerWidth};
+            listingScroll: l.scrollWidth - l.clientWidth, width: window.innerWidth};
   });
   await page.screenshot({path: path.join(site, '..', file)});
   return boxes;
@@ -338,6 +339,7 @@ test('at 1280x720 and 1024x768 the assembly comments and the messages are in vie
     if (w === 1280) for (const right of b.cms) assert.ok(right <= b.paneRight, `a comment ends at ${right} past ${b.paneRight}`);
     assert.ok(b.messages <= b.width, `${w}: messages end at ${b.messages}`);
     assert.equal(b.messagesScroll, 0, `${w}: the messages scroll sideways`);
+    assert.equal(b.listingScroll, 0, `${w}: the listing scrolls sideways`);
   }
   await page.setViewport({width: 1400, height: 820});
 });
