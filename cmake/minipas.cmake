@@ -37,6 +37,7 @@ set(MINIPAS_COMPILER_SOURCES
   src/symtab/symtab.cpp
   src/symtab/dump.cpp
   src/symtab/numfmt.cpp
+  src/symtab/storage_map.cpp
 )
 list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 
@@ -45,6 +46,7 @@ list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 set(MINIPAS_VM_SOURCES
   src/vm/loader.cpp
   src/vm/machine.cpp
+  src/vm/names.cpp
   src/vm/numio.cpp
   src/vm/run.cpp
   src/vm/trace.cpp

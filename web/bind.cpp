@@ -1,4 +1,4 @@
-// The module's two calls, compile and run, as JavaScript sees them.
+// The module's calls, compile, run and runSource, as JavaScript sees them.
 #include <emscripten/bind.h>
 
 #include <cmath>
@@ -41,6 +41,34 @@ protected:
     }
 };
 
+// The storage of each subprogram, then of the main program, as the listing
+// tells of it.
+val map_value(const std::vector<storage_scope>& map) {
+    val scopes = val::array();
+    for (const storage_scope& sc : map) {
+        val entries = val::array();
+        for (const stored_entry& e : sc.entries) {
+            val v = val::object();
+            v.set("name", e.name);
+            v.set("kind", e.kind);
+            v.set("type", std::string(e.real ? "real" : "integer"));
+            if (e.isarray) {
+                v.set("low", e.low);
+                v.set("high", e.high);
+            }
+            v.set("offset", e.offset);
+            v.set("address", e.holds_address);
+            entries.call<void>("push", v);
+        }
+        val s = val::object();
+        s.set("name", sc.name);
+        s.set("function", sc.function);
+        s.set("entries", entries);
+        scopes.call<void>("push", s);
+    }
+    return scopes;
+}
+
 // As `minipas SOURCE out.asm`: status, file, standard output, standard error,
 // and the source line of each line of the file (0 for none).  A compile
 // error also comes as data: its message and its line (0 for any other stop).
@@ -49,7 +77,7 @@ protected:
 val compile_source(const std::string& source) {
     std::stringbuf in(source, std::ios::in);
     capped_buffer assembly, listing;
-    compilation c = compile(in, assembly, listing, true);
+    compilation c = compile(in, assembly, listing, true, true);
     c.assembly = std::move(assembly.text);
     c.listing = std::move(listing.text);
     if (assembly.full || listing.full) {
@@ -68,24 +96,35 @@ val compile_source(const std::string& source) {
     r.set("message", c.message);
     r.set("errorLine", c.line);
     r.set("lines", lines);
+    r.set("map", map_value(c.map));
     return r;
 }
 
-// As `minipas-vm --max-steps N` with `input` on standard input; no limit
-// when `max_steps` is undefined, null or infinite.
-val run(const std::string& assembly, const std::string& input, val max_steps) {
+// No limit when `max_steps` is undefined, null or infinite.
+std::uint64_t step_limit(val max_steps) {
     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
     if (!max_steps.isUndefined() && !max_steps.isNull()) {
         double n = max_steps.as<double>();
         if (!(n >= 0)) n = 0;
         if (n < 1.8e19) limit = static_cast<std::uint64_t>(n);
     }
-    web::run_result res = web::run_machine(assembly, input, limit);
+    return limit;
+}
+
+// Each step as {line, wrote}, and run from source with its numbers too.
+val run_value(const web::run_result& res, bool from_source) {
     val trace = val::array();
     for (const web::step& s : res.trace) {
         val step = val::object();
         step.set("line", s.line);
         step.set("wrote", s.wrote);
+        if (from_source) {
+            step.set("source", s.source);
+            step.set("cell", s.cell);
+            step.set("value", s.value);
+            step.set("fp", s.fp);
+            step.set("out", s.out);
+        }
         trace.call<void>("push", step);
     }
     val r = val::object();
@@ -96,9 +135,20 @@ val run(const std::string& assembly, const std::string& input, val max_steps) {
     return r;
 }
 
+// As `minipas-vm --max-steps N` with `input` on standard input.
+val run(const std::string& assembly, const std::string& input, val max_steps) {
+    return run_value(web::run_machine(assembly, input, step_limit(max_steps)), false);
+}
+
+// As `minipas-vm --max-steps N PROG.pas`: compiled, then run when it compiles.
+val run_source(const std::string& source, const std::string& input, val max_steps) {
+    return run_value(web::run_source(source, input, step_limit(max_steps)), true);
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("compile", &compile_source);
     emscripten::function("run", &run);
+    emscripten::function("runSource", &run_source);
 }

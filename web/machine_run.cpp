@@ -2,36 +2,72 @@
 
 #include <sstream>
 
+#include "main/compile.h"
 #include "vm/run.h"
 
 namespace web {
 
 namespace {
 
-// Keeps the first trace_limit steps; later ones are let go as they come.
+// Keeps the first trace_limit steps; the machine tells of no more.
 class FirstSteps : public vm::StepObserver {
 public:
     explicit FirstSteps(std::vector<web::step>& steps) : steps_(steps) {}
     void step(const vm::Step& s) override {
-        if (steps_.size() < trace_limit) steps_.push_back(web::step{s.instr.line, std::string(s.wrote)});
+        if (steps_.size() >= trace_limit) return;
+        web::step k;
+        k.line = s.instr.line;
+        k.wrote = std::string(s.wrote);
+        k.source = s.instr.source;
+        k.cell = static_cast<double>(s.cell);
+        k.value = s.real ? s.rvalue : s.ivalue;
+        k.fp = s.bp;
+        k.out = static_cast<double>(s.output);
+        steps_.push_back(std::move(k));
     }
 
 private:
     std::vector<web::step>& steps_;
 };
 
+vm::RunSettings settings_for(std::uint64_t max_steps, vm::StepObserver* keep) {
+    vm::RunSettings settings;
+    settings.config.max_steps = max_steps;
+    settings.config.output_limit = output_cap;
+    // Only the steps kept are watched; the rest run at the machine's speed.
+    settings.config.observed_steps = trace_limit;
+    settings.observer = keep;
+    return settings;
+}
+
 }  // namespace
 
 run_result run_machine(std::string_view assembly, std::string_view input, std::uint64_t max_steps) {
     run_result r;
     FirstSteps keep(r.trace);
-    vm::RunSettings settings;
-    settings.config.max_steps = max_steps;
-    settings.config.output_limit = output_cap;
-    settings.observer = &keep;
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
-    r.status = vm::run_assembly(assembly, in, out, err, settings);
+    r.status = vm::run_assembly(assembly, in, out, err, settings_for(max_steps, &keep));
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps) {
+    run_result r;
+    compilation c = compile_memory(source, true, false);
+    if (c.status != 0) {
+        r.status = c.status;
+        r.err = c.report + "\n";
+        return r;
+    }
+    vm::SourceInfo info;
+    info.lines = std::move(c.lines);
+    for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
+    FirstSteps keep(r.trace);
+    std::istringstream in{std::string(input)};
+    std::ostringstream out, err;
+    r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep));
     r.out = out.str();
     r.err = err.str();
     return r;

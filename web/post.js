@@ -5,11 +5,12 @@
   const make = createMinipas;
   createMinipas = async (...args) => {
     const m = await make(...args);
-    // A view of the module with the two calls wrapped: the module's own
+    // A view of the module with its calls wrapped: the module's own
     // entries stay as they are, since its bindings look them up by name.
     const view = Object.create(m);
     view.compile = (source) => m.compile(wellFormed(source));
     view.run = (assembly, input, maxSteps) => m.run(wellFormed(assembly), wellFormed(input), maxSteps);
+    view.runSource = (source, input, maxSteps) => m.runSource(wellFormed(source), wellFormed(input), maxSteps);
     return view;
   };
 }

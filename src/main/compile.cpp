@@ -91,10 +91,11 @@ void stopped(compilation& c, int status, std::string line) {
 }  // namespace
 
 compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
-                    bool record_lines) {
+                    bool record_lines, bool record_map) {
     compiler_reset();
     compilation c;
     linerecord = record_lines ? &c.lines : nullptr;
+    maprecord = record_map ? &c.map : nullptr;
     {
         bound_streams bound(source, assembly, listing);
         try {
@@ -132,6 +133,7 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
     parserlex_destroy();
     discard_output();
     linerecord = nullptr;
+    maprecord = nullptr;
     for (int i = 2; i < symtab.globalcount; ++i) {
         // Subprograms are global entries, kept when a body's local region
         // goes; read and write are the first two.

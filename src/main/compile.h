@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "symtab/storage_map.h"
+
 // Puts every global of the scanner, parser, actions, emitter and symbol table
 // back to its state at process start (the streams are left as they are).
 void compiler_reset();
@@ -34,6 +36,9 @@ struct compilation {
     std::vector<int> lines;
     // Every subprogram declared, in the order of the source (not read, write).
     std::vector<subprogram> subprograms;
+    // Asked for with `record_map`: the storage of each subprogram, then of
+    // the main program, in the order of their listings.
+    std::vector<storage_scope> map;
     // The texts, from compile_memory only.
     std::string assembly;
     std::string listing;
@@ -45,7 +50,7 @@ struct compilation {
 // A buffer that fails a write ends the compile with status 1 and the
 // driver's line for it.
 compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
-                    bool record_lines = false);
+                    bool record_lines = false, bool record_map = false);
 
 // The same for a source held in memory, with the assembly and the listings
 // kept in the result.  Without `keep_listing` the listings are dropped as

@@ -3,6 +3,7 @@
 #include "codegen/codegen.h"
 #include "codegen/emit.h"
 #include "parser/actions.h"
+#include "symtab/storage_map.h"
 #include "symtab/scope.h"
 #include "symtab/numfmt.h"
 #include "errors/errors.h"
@@ -52,6 +53,7 @@ void place_start_label(const int*, int&) {
 void finish_program(const int*, int&) {
     gencode(isa::opcode::exit);
     symtab.dump("main program");
+    if (maprecord) record_scope(symtab, -1);
 }
 
 // 8: identifier_list -> ID

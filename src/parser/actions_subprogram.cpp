@@ -2,6 +2,7 @@
 #include "codegen/alloc.h"
 #include "codegen/emit.h"
 #include "parser/actions.h"
+#include "symtab/storage_map.h"
 #include "symtab/scope.h"
 #include "errors/errors.h"
 
@@ -59,6 +60,7 @@ void finish_subprogram(const int* v, int&) {
     gencode(isa::opcode::leave);
     gencode(isa::opcode::return_);
     symtab.dump("function " + name);
+    if (maprecord) record_scope(symtab, sub);
     global = true;
     symtab.resetlocal();
     if (!compoundstack.empty()) check_failed("label-pair stack empty at the end of a subprogram");

@@ -37,15 +37,24 @@ inline char* to_chars(char* first, char* last, double v, int precision) {
     return copy(first, last, buf, static_cast<std::size_t>(n));
 }
 
-// The fewest significant digits that read back as `v`, written in plain or
-// exponent notation, whichever is shorter (plain on a tie).
-inline char* to_chars(char* first, char* last, double v) {
+// The fewest significant digits that read back as `v`, in exponent
+// notation: [-]d[.ddd]e±XX.
+inline char* to_chars_scientific(char* first, char* last, double v) {
     if (!std::isfinite(v)) return special(first, last, v);
     char sci[64];
     for (int p = 0; p < 17; ++p) {
         std::snprintf(sci, sizeof sci, "%.*e", p, v);
         if (std::strtod(sci, nullptr) == v) break;
     }
+    return copy(first, last, sci, std::strlen(sci));
+}
+
+// The fewest significant digits that read back as `v`, written in plain or
+// exponent notation, whichever is shorter (plain on a tie).
+inline char* to_chars(char* first, char* last, double v) {
+    if (!std::isfinite(v)) return special(first, last, v);
+    char sci[64];
+    *to_chars_scientific(sci, sci + sizeof sci - 1, v) = '\0';
     // sci is [-]d[.ddd]e±XX: take the digits and the exponent apart.
     std::string digits;
     const char* p = sci;
@@ -131,6 +140,9 @@ inline std::from_chars_result from_chars(const char* first, const char* last, do
 #if defined(__cpp_lib_to_chars)
 
 inline char* to_chars(char* first, char* last, double v) { return std::to_chars(first, last, v).ptr; }
+inline char* to_chars_scientific(char* first, char* last, double v) {
+    return std::to_chars(first, last, v, std::chars_format::scientific).ptr;
+}
 inline char* to_chars(char* first, char* last, double v, int precision) {
     return std::to_chars(first, last, v, std::chars_format::general, precision).ptr;
 }
@@ -142,6 +154,7 @@ inline std::from_chars_result from_chars(const char* first, const char* last, do
 
 using fallback::from_chars;
 using fallback::to_chars;
+using fallback::to_chars_scientific;
 
 #endif
 

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vm/names.h"
+
 namespace vm {
 
 // One opcode per mnemonic and type suffix, so the interpreter never looks at
@@ -64,6 +66,8 @@ struct Program {
     // The assembly alone does not tell a function from a procedure.
     bool from_source = false;
     std::unordered_map<std::string, std::string> kind;
+    // Compiled from source: the storage of each scope, so a trace names cells.
+    std::vector<NamedScope> scopes;
 };
 
 }  // namespace vm

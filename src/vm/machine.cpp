@@ -91,15 +91,18 @@ Machine::Machine(const Program& prog, const Config& cfg, std::istream& in, std::
 // The loop is made twice, with and without an observer: against one loop
 // testing for an observer at each step, the unobserved run of bench/vm takes
 // 20% less time (paired whole-process runs, median of 12 pairs).
+// An observer is told of the first steps only: then the run goes on in the
+// unobserved loop from where the observed one left it.
 void Machine::run() {
-    if (observer_)
-        loop<true>();
-    else
-        loop<false>();
+    regs_.ip = prog_.code.data();
+    regs_.sp = regs_.bp = static_cast<std::int32_t>(cfg_.memory);
+    regs_.budget = cfg_.max_steps;
+    if (observer_ && cfg_.observed_steps > 0 && loop<true>()) return;
+    loop<false>();
 }
 
 template <bool Observed>
-void Machine::loop() {
+bool Machine::loop() {
     // Everything the loop touches lives in locals: stores into the memory
     // array could alias members and would force reloads on every step.
     unsigned char* const mem = mem_.get();
@@ -107,10 +110,13 @@ void Machine::loop() {
     const std::int64_t stack_bottom = static_cast<std::int64_t>(cfg_.memory - cfg_.stack);
     const Instr* const code = prog_.code.data();
     const std::int64_t ncode = static_cast<std::int64_t>(prog_.code.size()) - 1;
-    const Instr* ip = code;
-    std::int32_t sp = static_cast<std::int32_t>(memsize);
-    std::int32_t bp = sp;
-    std::uint64_t budget = cfg_.max_steps;
+    const Instr* ip = regs_.ip;
+    std::int32_t sp = regs_.sp;
+    std::int32_t bp = regs_.bp;
+    std::uint64_t budget = regs_.budget;
+    // The budget left when the observed steps are done.
+    const std::uint64_t unobserved =
+        cfg_.max_steps - (cfg_.observed_steps < cfg_.max_steps ? cfg_.observed_steps : cfg_.max_steps);
     const std::size_t max_calls = static_cast<std::size_t>(cfg_.stack / 4);
     Recorder tr(prog_, observer_);
 
@@ -195,6 +201,12 @@ void Machine::loop() {
 
     try {
         for (;;) {
+            if constexpr (Observed) {
+                if (budget == unobserved && unobserved != 0) {
+                    regs_ = Registers{ip, sp, bp, budget};
+                    return false;
+                }
+            }
             if (budget == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
             --budget;
             const Instr& in = *ip;
@@ -362,16 +374,16 @@ void Machine::loop() {
                 break;
             }
             case Op::exit:
-                if constexpr (Observed) tr.end();
+                if constexpr (Observed) tr.end(bp, out_.written());
                 steps_ = cfg_.max_steps - budget;
                 if (!out_.flush()) fault_output(out_.first());
-                return;
+                return true;
             case Op::past_end: fault("ran past the last instruction");
             }
-            if constexpr (Observed) tr.end();
+            if constexpr (Observed) tr.end(bp, out_.written());
         }
     } catch (Stop& f) {
-        if constexpr (Observed) tr.end();
+        if constexpr (Observed) tr.end(bp, out_.written());
         steps_ = cfg_.max_steps - budget;
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.

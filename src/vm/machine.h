@@ -24,6 +24,9 @@ struct Config {
     std::uint64_t max_steps = std::numeric_limits<std::uint64_t>::max();
     // Bytes the program may write; a write past them ends the run.
     std::uint64_t output_limit = std::numeric_limits<std::uint64_t>::max();
+    // How many of the first steps the observer is told of; the rest run in
+    // the loop without one, at full speed.
+    std::uint64_t observed_steps = std::numeric_limits<std::uint64_t>::max();
 };
 
 // The longest input token read: a longer one is an invalid number.
@@ -42,8 +45,17 @@ public:
     std::uint64_t steps() const { return steps_; }
 
 private:
+    // Runs until the program ends (true), or, observed, until the observed
+    // steps are done (false), leaving the registers in regs_ to go on from.
     template <bool Observed>
-    void loop();
+    bool loop();
+
+    struct Registers {
+        const Instr* ip = nullptr;
+        std::int32_t sp = 0;
+        std::int32_t bp = 0;
+        std::uint64_t budget = 0;  // steps left
+    };
 
     struct FreeDeleter {
         void operator()(unsigned char* p) const { std::free(p); }
@@ -56,6 +68,7 @@ private:
     Output out_;
     StepObserver* observer_;
     std::uint64_t steps_ = 0;
+    Registers regs_;
     // The machine's own record of active calls (indices of call
     // instructions), kept apart from memory so a broken frame cannot hide it.
     std::vector<std::int32_t> calls_;

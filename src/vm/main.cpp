@@ -52,8 +52,10 @@ protected:
 int run_source(std::istream& source, const vm::Options& opt, const vm::RunSettings& settings) {
     std::stringbuf assembly(std::ios::out), listing(std::ios::out);
     null_buffer dropped;
+    // The storage map only for --trace, which names cells with it.
     compilation c = compile(*source.rdbuf(), assembly,
-                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, true);
+                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, true,
+                            settings.trace);
     c.assembly = std::move(assembly).str();
     c.listing = std::move(listing).str();
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
@@ -69,6 +71,12 @@ int run_source(std::istream& source, const vm::Options& opt, const vm::RunSettin
     vm::SourceInfo info;
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
+    for (const storage_scope& scope : c.map) {
+        vm::NamedScope named{scope.name, {}};
+        for (const stored_entry& e : scope.entries)
+            named.cells.push_back({e.name, e.real, e.isarray, e.low, e.high, e.offset});
+        info.scopes.push_back(std::move(named));
+    }
     return vm::run_compiled(c.assembly, info, std::cin, std::cout, std::cerr, settings);
 }
 

@@ -9,9 +9,10 @@
 
 namespace vm {
 
-// Shortest decimal text that reads back as exactly `v`, with ".0" when it
-// would look like an integer: 7.0, -0.0, 2.5, 1e+21; NaN is nan whatever its
-// sign bit; `buf` needs 32 bytes.
+// The fewest digits that read back as exactly `v`: in fixed notation, always
+// with a fraction, when 1e-4 <= |v| < 1e16 (100000.0, 0.0001, -0.0), in
+// exponent notation otherwise (1e+16, 1e-05); inf, -inf, and nan whatever
+// its sign bit.  `buf` needs 32 bytes.
 std::size_t format_real(double v, char* buf);
 
 // Whole-token conversions; false when the token is not such a number.

@@ -141,6 +141,7 @@ int run_compiled(std::string_view assembly, const SourceInfo& source, std::istre
     }
     prog.from_source = true;
     prog.kind = source.kinds;
+    prog.scopes = source.scopes;
     for (Instr& i : prog.code) {
         auto at = static_cast<std::size_t>(i.line) - 1;
         i.source = at < source.lines.size() ? source.lines[at] : 0;

@@ -33,11 +33,13 @@ int run_program(const Program& prog, std::istream& in, std::ostream& out, std::o
                 const RunSettings& settings);
 
 // What the compiler knows of its assembly: the source line of each
-// assembly line (lines[i] for line i+1, 0 for none) and the kind of each
-// subprogram ("function" or "procedure") by name.
+// assembly line (lines[i] for line i+1, 0 for none), the kind of each
+// subprogram ("function" or "procedure") by name, and its storage map.
 struct SourceInfo {
     std::vector<int> lines;
     std::unordered_map<std::string, std::string> kinds;
+    // The storage of each scope, for a trace that names cells; may be empty.
+    std::vector<NamedScope> scopes;
 };
 
 // Runs a program compiled in this process: error lines and the trace name

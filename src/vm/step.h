@@ -16,6 +16,14 @@ struct Step {
     std::string_view text;     // machine text, "mov.i #1,0"
     std::string_view comment;  // readable comment, "mov.i 1,i"; may be empty
     std::string_view wrote;    // what it wrote, "[0]=1", "jump taken"; may be empty
+    // The same as numbers: the last memory cell written (-1 for none) and
+    // its new value, as an integer or a real.
+    std::int64_t cell = -1;
+    bool real = false;
+    std::int32_t ivalue = 0;
+    double rvalue = 0;
+    std::int32_t bp = 0;        // the frame pointer after the step
+    std::uint64_t output = 0;   // bytes of output written so far
 };
 
 class StepObserver {

@@ -14,6 +14,10 @@ std::string where(const Program& prog, const Instr& in) {
 void Recorder::begin(std::int32_t index) {
     wrote_.clear();
     index_ = index;
+    cell_ = -1;
+    real_ = false;
+    ivalue_ = 0;
+    rvalue_ = 0;
 }
 
 void Recorder::sep() {
@@ -23,6 +27,9 @@ void Recorder::sep() {
 void Recorder::wrote_int(std::int64_t addr, std::int32_t v) {
     sep();
     wrote_ += '[' + std::to_string(addr) + "]=" + std::to_string(v);
+    cell_ = addr;
+    real_ = false;
+    ivalue_ = v;
 }
 
 void Recorder::wrote_real(std::int64_t addr, double v) {
@@ -30,6 +37,9 @@ void Recorder::wrote_real(std::int64_t addr, double v) {
     sep();
     wrote_ += '[' + std::to_string(addr) + "]=";
     wrote_.append(num, format_real(v, num));
+    cell_ = addr;
+    real_ = true;
+    rvalue_ = v;
 }
 
 void Recorder::reg(std::string_view name, std::int64_t v) {
@@ -43,13 +53,14 @@ void Recorder::note(std::string_view s) {
     wrote_ += s;
 }
 
-void Recorder::end() {
+void Recorder::end(std::int32_t bp, std::uint64_t output) {
     if (index_ < 0) return;
     // Told once, even when the observer stops the run.
     std::int32_t index = index_;
     index_ = -1;
     auto i = static_cast<std::size_t>(index);
-    obs_->step(Step{index, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_});
+    obs_->step(Step{index, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_, cell_, real_, ivalue_, rvalue_,
+                    bp, output});
 }
 
 void TracePrinter::step(const Step& s) {
@@ -59,9 +70,11 @@ void TracePrinter::step(const Step& s) {
         buf_ += "  ;";
         buf_ += s.comment;
     }
+    if (!prog_.scopes.empty()) names_.step(s);
     if (!s.wrote.empty()) {
         buf_ += "  | ";
-        buf_ += s.wrote;
+        if (prog_.scopes.empty()) buf_ += s.wrote;
+        else buf_ += names_.rename(s.wrote);
     }
     buf_ += '\n';
     os_ << buf_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "vm/names.h"
 #include "vm/step.h"
 
 namespace vm {
@@ -26,8 +27,9 @@ public:
     void wrote_real(std::int64_t addr, double v);
     void reg(std::string_view name, std::int64_t v);
     void note(std::string_view s);
-    // Hands the step begun to the observer; harmless when nothing was begun.
-    void end();
+    // Hands the step begun to the observer, with the frame pointer and the
+    // output's length after it; harmless when nothing was begun.
+    void end(std::int32_t bp, std::uint64_t output);
 
 private:
     void sep();
@@ -36,18 +38,25 @@ private:
     StepObserver* obs_;
     std::string wrote_;
     std::int32_t index_ = -1;
+    std::int64_t cell_ = -1;
+    bool real_ = false;
+    std::int32_t ivalue_ = 0;
+    double rvalue_ = 0;
 };
 
 // --trace: one line per executed instruction, with the values it wrote, so
 // a student can follow a program by hand.
+// Run from source with a storage map, a cell is named as the program names
+// it: "i=1", "a[3]=7", "$t1=37".
 class TracePrinter : public StepObserver {
 public:
-    TracePrinter(const Program& prog, std::ostream& os) : prog_(prog), os_(os) {}
+    TracePrinter(const Program& prog, std::ostream& os) : prog_(prog), os_(os), names_(prog) {}
     void step(const Step& s) override;
 
 private:
     const Program& prog_;
     std::ostream& os_;
+    CellNames names_;
     std::string buf_;
 };
 

@@ -196,7 +196,7 @@ std::vector<Cli> source_line_cases() {
          "  x := 100000.0 * 100000.0;\n"
          "  n := x\n"
          "end.\n",
-         "", "", "", "", "Runtime error: real value 1e+10 out of integer range at line 6 (assembly line 5)\n  in the main program\n", 3},
+         "", "", "", "", "Runtime error: real value 10000000000.0 out of integer range at line 6 (assembly line 5)\n  in the main program\n", 3},
         // Both reads are made once ")" has been read, on line 5.
         {"source_read_end_of_input", ".pas",
          "program d(input, output);\n"
@@ -274,9 +274,44 @@ std::vector<Cli> source_line_cases() {
          "end.\n",
          " --trace", "", "", "1\n",
          "line 1 (assembly line 1): jump.i #lab0  ;jump.i lab0\n"
-         "line 4 (assembly line 3): mov.i #1,0  ;mov.i 1,i  | [0]=1\n"
+         "line 4 (assembly line 3): mov.i #1,0  ;mov.i 1,i  | i=1\n"
          "line 5 (assembly line 4): write.i 0  ;write.i i  | output 1\n"
          "line 6 (assembly line 5): exit  ;exit\n",
+         0},
+        // Cells by name: a from 0 (a[2] at 4), i at 12, the main program's
+        // temporaries $t1, $t2, $t3 at 16, 20, 24; inside f (frame pointer
+        // 67108848) $t0 at -4.  The arguments and the return address are
+        // pushed before f's frame is made, so they keep their addresses;
+        // f's result goes through its address to $t3.
+        {"source_trace_names", ".pas",
+         "program t(input, output);\n"
+         "var a: array [1..3] of integer;\n"
+         "var i: integer;\n"
+         "function f(x: integer): integer;\n"
+         "begin\n"
+         "  f := x + 1\n"
+         "end;\n"
+         "begin\n"
+         "  i := 2;\n"
+         "  a[i] := f(i)\n"
+         "end.\n",
+         " --trace", "", "", "",
+         "line 1 (assembly line 1): jump.i #lab0  ;jump.i lab0\n"
+         "line 9 (assembly line 9): mov.i #2,12  ;mov.i 2,i  | i=2\n"
+         "line 10 (assembly line 10): sub.i 12,#1,16  ;sub.i i,1,$t1  | $t1=1\n"
+         "line 10 (assembly line 11): mul.i 16,#4,16  ;mul.i $t1,4,$t1  | $t1=4\n"
+         "line 10 (assembly line 12): add.i #0,16,20  ;add.i &a,$t1,$t2  | $t2=4\n"
+         "line 10 (assembly line 13): push.i #12  ;push.i &i  | [67108860]=12\n"
+         "line 10 (assembly line 14): push.i #24  ;push.i &$t3  | [67108856]=24\n"
+         "line 10 (assembly line 15): call.i #f  ;call.i &f  | [67108852]=13\n"
+         "line 7 (assembly line 3): enter.i #4  ;enter.i 4  | [67108848]=67108864  BP=67108848  SP=67108844\n"
+         "line 6 (assembly line 4): add.i *BP+12,#1,BP-4  ;add.i x,1,$t0  | $t0=3\n"
+         "line 6 (assembly line 5): mov.i BP-4,*BP+8  ;mov.i $t0,f  | $t3=3\n"
+         "line 7 (assembly line 6): leave  ;leave  | SP=67108852  BP=67108864\n"
+         "line 7 (assembly line 7): return  ;return  | SP=67108856\n"
+         "line 10 (assembly line 16): incsp.i #8  ;incsp.i 8  | SP=67108864\n"
+         "line 10 (assembly line 17): mov.i 24,*20  ;mov.i $t3,$t2  | a[2]=3\n"
+         "line 11 (assembly line 18): exit  ;exit\n",
          0},
     };
 }

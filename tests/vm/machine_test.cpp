@@ -134,33 +134,54 @@ TEST(Conversions, RealToIntTruncatesAndChecksRange) {
     EXPECT_EQ(conv("2147483647.9"), "2147483647\n");
     EXPECT_EQ(conv("-2147483648.9"), "-2147483648\n");
     EXPECT_EQ(conv("2147483648"), "error: real value 2147483648.0 out of integer range");
-    EXPECT_EQ(conv("-1e+10"), "error: real value -1e+10 out of integer range");
+    EXPECT_EQ(conv("-1e+10"), "error: real value -10000000000.0 out of integer range");
     EXPECT_EQ(conv("nan"), "error: real value nan out of integer range");
     EXPECT_EQ(conv("-inf"), "error: real value -inf out of integer range");
     EXPECT_EQ(run("inttoreal.i #-5,0\nwrite.r 0\nexit\n").out, "-5.0\n");
 }
 
+// The fewest digits that read back, fixed with a fraction from 1e-4 up to
+// 1e16 and exponent form outside.
 TEST(Output, RealsInShortestRoundTripFormReadAsReals) {
-    EXPECT_EQ(write_real("0.1"), "0.1\n");
-    EXPECT_EQ(write_real("2.5"), "2.5\n");
-    // A value that would print as an integer gets ".0", so a real always
-    // reads as a real; exponents, inf and nan already do.
-    EXPECT_EQ(write_real("7"), "7.0\n");
-    EXPECT_EQ(write_real("2"), "2.0\n");
-    EXPECT_EQ(write_real("100"), "100.0\n");
-    EXPECT_EQ(write_real("123456789"), "123456789.0\n");
-    EXPECT_EQ(write_real("-12"), "-12.0\n");
-    EXPECT_EQ(write_real("1e+21"), "1e+21\n");
-    EXPECT_EQ(write_real("1e-07"), "1e-07\n");
-    EXPECT_EQ(write_real("-0"), "-0.0\n");
-    EXPECT_EQ(write_real("0"), "0.0\n");
-    EXPECT_EQ(write_real("inf"), "inf\n");
-    EXPECT_EQ(write_real("-inf"), "-inf\n");
-    EXPECT_EQ(write_real("nan"), "nan\n");
-    // NaN has no sign worth showing; x86 computes one with the sign bit set.
-    char buf[32];
-    EXPECT_EQ(std::string(buf, vm::format_real(-std::numeric_limits<double>::quiet_NaN(), buf)), "nan");
-    EXPECT_EQ(write_real("1.7976931348623157e308"), "1.7976931348623157e+308\n");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {100000.0, "100000.0"},
+        {0.0001, "0.0001"},
+        {1e-05, "1e-05"},
+        {1e16, "1e+16"},
+        {123456.0, "123456.0"},
+        {-0.0, "-0.0"},
+        {0.0, "0.0"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {2.5e-7, "2.5e-07"},
+        {1.0 / 3, "0.3333333333333333"},
+        {0.1, "0.1"},
+        {-12.0, "-12.0"},
+        {1234.5678, "1234.5678"},
+        {0.00015, "0.00015"},
+        {9999999999999998.0, "9999999999999998.0"},
+        {1e15, "1000000000000000.0"},
+        {1.5e300, "1.5e+300"},
+        {-1e21, "-1e+21"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {nan, "nan"},
+        // x86 computes a NaN with the sign bit set; the sign means nothing.
+        {-nan, "nan"},
+    };
+    for (const auto& c : cases) {
+        char buf[32];
+        EXPECT_EQ(std::string(buf, vm::format_real(c.v, buf)), c.text) << c.text;
+    }
+    // write.r prints the same text, one value a line.
+    EXPECT_EQ(write_real("100000"), "100000.0\n");
+    EXPECT_EQ(write_real("2.5e-7"), "2.5e-07\n");
 }
 
 TEST(Compare, RealsFollowIeee) {

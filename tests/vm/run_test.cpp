@@ -69,6 +69,38 @@ TEST(RunPath, ObserverSeesEachStepAndTheOneThatFailed) {
     EXPECT_EQ(c.seen, want);
 }
 
+// Past the observed steps the run goes on unwatched, from the same state,
+// and ends as it would have; the step limit still counts every step.
+TEST(RunPath, ObserverSeesOnlyTheFirstSteps) {
+    const struct {
+        std::uint64_t observed, max_steps;
+        std::size_t seen;
+        int status;
+        const char* err;
+    } cases[] = {
+        {0, 100, 0, 3, "Runtime error: division by zero at line 7\n  in the main program\n"},
+        {2, 100, 2, 3, "Runtime error: division by zero at line 7\n  in the main program\n"},
+        {4, 100, 4, 3, "Runtime error: division by zero at line 7\n  in the main program\n"},
+        {9, 100, 5, 3, "Runtime error: division by zero at line 7\n  in the main program\n"},
+        {2, 4, 2, 3, "Runtime error: step limit of 4 steps exceeded at line 7\n  in the main program\n"},
+        {4, 4, 4, 3, "Runtime error: step limit of 4 steps exceeded at line 7\n  in the main program\n"},
+    };
+    for (const auto& k : cases) {
+        Collect c;
+        vm::RunSettings s = small();
+        s.observer = &c;
+        s.config.observed_steps = k.observed;
+        s.config.max_steps = k.max_steps;
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(vm::run_assembly(branchy, in, out, err, s), k.status) << k.observed;
+        EXPECT_EQ(out.str(), "7\n") << k.observed;
+        EXPECT_EQ(err.str(), k.err) << k.observed;
+        ASSERT_EQ(c.seen.size(), k.seen) << k.observed;
+        for (std::size_t i = 0; i < k.seen; ++i) EXPECT_EQ(c.seen[i].index, static_cast<std::int32_t>(i));
+    }
+}
+
 TEST(RunPath, TraceAndObserverTogether) {
     Collect c;
     vm::RunSettings s = small();

@@ -1,8 +1,10 @@
 // The page in headless Chromium, served from build-web/site on 127.0.0.1:
 // type a program, read the assembly and listing panes, hover a source line,
 // run with input, step, hit a runtime error and the step limit, stop a long
-// run, fall back to the default step limit; saves a
-// screenshot of the page as build-web/playground.png.
+// run, fall back to the default step limit, step into a recursive function
+// and read its frames by name, check the layout at two window sizes; saves
+// screenshots of the page in build-web (playground-variables.png is the
+// README's).
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -37,6 +39,7 @@ const reading = 'program p(input, output);\nvar x: integer;\nprocedure get(v: in
 const forever = 'program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    i := i + 1\nend.\n';
 
 let server, browser, page, url;
+const dialogs = [];
 
 test.before(async () => {
   server = await serve();
@@ -50,6 +53,8 @@ test.before(async () => {
   await page.setViewport({width: 1400, height: 820});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  // Picking an example over an edited program asks first; the tests agree.
+  page.on('dialog', (d) => { dialogs.push(d.message()); d.accept(); });
   await page.goto(url);
   await page.waitForSelector('body[data-ready]', {timeout: 20000});
   assert.deepEqual(errors, []);
@@ -144,7 +149,9 @@ test('a runtime error marks its assembly line and its source line', async () => 
   await page.waitForFunction(() => /div\.i/.test(document.getElementById('assembly').textContent));
   await setInput('7 0');
   await runAndWait();
-  assert.equal(await text('#messages'), 'Runtime error: division by zero at line 5\n  in the main program');
+  // The page runs the source: the error names the source line and the
+  // assembly line, as minipas-vm PROG.pas does.
+  assert.equal(await text('#messages'), 'Runtime error: division by zero at line 5 (assembly line 5)\n  in the main program');
   assert.deepEqual(await rowsWith('error'), [5]);
   assert.deepEqual(await sourceWith('error'), [5]);
 });
@@ -155,7 +162,8 @@ test('a runtime error in a procedure marks the failing line, not the call', asyn
   await setInput('');
   await runAndWait();
   assert.equal(await text('#messages'),
-               'Runtime error: read past the end of input at line 4\n  in get, called at line 9\n  in the main program');
+               'Runtime error: read past the end of input at line 5 (assembly line 4)\n' +
+               '  in procedure get, called at line 8\n  in the main program');
   assert.deepEqual(await rowsWith('error'), [4]);
   assert.deepEqual(await sourceWith('error'), [5]);
 });
@@ -173,6 +181,15 @@ test('a compile error marks its line and keeps the last good assembly', async ()
   assert.deepEqual(await sourceWith('error'), [12]);
   assert.equal(await assemblyText(), before);
   assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
+});
+
+test('Run on a program that does not compile shows the error and runs nothing', async () => {
+  await page.click('#run');
+  await page.waitForFunction(() => /Nothing was run/.test(document.getElementById('messages').textContent));
+  assert.match(await text('#messages'), /^Error:.* in line 12\n/);
+  assert.equal(await text('#output'), '');
+  assert.equal(await text('#step-pos'), 'no trace');
+  assert.deepEqual(await sourceWith('error'), [12]);
 });
 
 test('a program that loops forever stops at the step limit, and the page answers meanwhile', async () => {
@@ -230,19 +247,133 @@ async function setProgram(text) {
   await page.$eval('#source', (el, v) => { el.value = v; el.dispatchEvent(new Event('input')); }, text);
 }
 
-test('a compile too large for the page, and a lone surrogate, are said as messages', async () => {
+test('work too large for the page, and a lone surrogate, are said as messages', async () => {
   let many = 'program p(input, output);\n';
   for (let i = 0; i < 10000; ++i) many += `procedure q${i};\nbegin\nend;\n`;
   await setProgram(many + 'begin\nend.\n');
   await page.waitForFunction(() => /too large/.test(document.getElementById('messages').textContent), {timeout: 60000});
   assert.match(await text('#messages'), /^Error: output too large for the page/m);
 
+  // Ten writes of 12 bytes a turn at source line 6: the sixth write of a turn
+  // (assembly line 18) is the one that would pass 64 MB.
+  await setProgram('program p(input, output);\nvar a: integer;\nbegin\n  a := -1234567890;\n  while a < 0 do\n    write(a, a, a, a, a, a, a, a, a, a)\nend.\n');
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await page.$eval('#max-steps', (el) => { el.value = '100000000'; });
+  await runAndWait();
+  assert.match(await text('#messages'), /^Runtime error: output limit of 64 MB reached at line 6 \(assembly line 18\)$/m);
+
   await setProgram('program p(input, output);\nbegin { x\ud800}\nend.\n');
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
 });
 
+test('the output pane holds what was written before the current step; an edit clears the run', async () => {
+  // Two writes: 7 at source line 4, then 8 at line 5.
+  await typeProgram('program p(input, output);\nvar x: integer;\nbegin\n  write(7);\n  write(8)\nend.\n');
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await runAndWait();
+  assert.equal(await text('#output'), '7\n8\n');
+  // jump, write 7, write 8, exit.
+  await page.click('#forward');
+  assert.equal(await text('#output'), '');
+  await page.click('#forward');
+  assert.equal(await text('#output'), '7\n');
+  assert.deepEqual(await sourceWith('current'), [4]);
+  await page.click('#forward');
+  assert.equal(await text('#output'), '7\n8\n');
+  // An edit: the marks, the trace and the output go.
+  await page.click('#source');
+  await page.keyboard.press('End');
+  await page.type('#source', ' ');
+  assert.deepEqual(await sourceWith('current'), []);
+  assert.equal(await text('#step-pos'), 'no trace');
+  assert.equal(await text('#output'), '');
+});
+
+test('a reload keeps the program and its input', async () => {
+  const source = await page.$eval('#source', (el) => el.value);
+  await setInput('3 4');
+  await page.reload();
+  await page.waitForSelector('body[data-ready]', {timeout: 20000});
+  assert.equal(await page.$eval('#source', (el) => el.value), source);
+  assert.equal(await page.$eval('#input', (el) => el.value), '3 4');
+});
+
+// down(k) = k + down(k - 1), down(0) = 0, with k = 2: the main program calls
+// at line 13, the function itself at line 8 with n - 1 in a temporary.
+const recursive = 'program p(input, output);\nvar total, k: integer;\nfunction down(n: integer): integer;\nbegin\n' +
+  '  if n < 1 then\n    down := 0\n  else\n    down := n + down(n - 1)\nend;\nbegin\n  k := 2;\n  write(k);\n' +
+  '  total := down(k);\n  write(total)\nend.\n';
+
+test('inside a recursive function the Variables pane shows both frames by name', async () => {
+  await typeProgram(recursive);
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await runAndWait();
+  assert.equal(await text('#output'), '2\n3\n');
+  const titles = () => page.$$eval('#variables .scope-title', (t) => t.map((x) => x.textContent));
+  // Step on until the second call of down has its frame.
+  for (let i = 0; i < 200 && (await titles()).length < 3; ++i) await page.click('#forward');
+  assert.deepEqual(await titles(), ['function down, called at line 8', 'function down, called at line 13', 'globals']);
+  const scopes = await page.$$eval('#variables .scope', (gs) => gs.map((g) =>
+    [...g.querySelectorAll('.var')].map((v) => [v.querySelector('.name').textContent, v.querySelector('.value').textContent])));
+  const get = (scope, name) => (scopes[scope].find(([n]) => n === name) || [])[1];
+  // The inner n refers to the outer frame's temporary holding n - 1 = 1;
+  // the outer n to the global k.
+  assert.match(get(0, 'n'), /^→ \$t\d+ = 1$/);
+  assert.equal(get(1, 'n'), '→ k = 2');
+  assert.equal(get(2, 'k'), '2');
+  // total is not written before down returns; the result slot holds an
+  // address (its cell in the caller).
+  assert.equal(get(2, 'total'), 'not set');
+  assert.match(get(0, 'down'), /^→ /);
+  // Temporaries are hidden until asked for.
+  assert.ok(scopes.flat().every(([n]) => !n.startsWith('$')));
+  // Only what was written before this step: the first write.
+  assert.equal(await text('#output'), '2\n');
+  // The guide's picture: the page at this step.
+  const file = path.join(site, '..', 'playground-variables.png');
+  await page.screenshot({path: file});
+  assert.ok(fs.statSync(file).size > 10000);
+});
+
+// Whether each assembly comment and the messages lie inside the viewport,
+// and the comments inside their pane.
+async function layoutAt(width, height, file) {
+  await page.setViewport({width, height});
+  await typeProgram(division);
+  await page.waitForFunction(() => /div\.i/.test(document.getElementById('assembly').textContent));
+  await setInput('7 0');
+  await runAndWait();
+  const boxes = await page.evaluate(() => {
+    const pane = document.getElementById('assembly').getBoundingClientRect();
+    const cms = [...document.querySelectorAll('#assembly .row .cm')].map((c) => c.getBoundingClientRect().right);
+    const m = document.getElementById('messages');
+    const l = document.getElementById('listing');
+    return {paneRight: pane.right, cms, messages: m.getBoundingClientRect().right, messagesScroll: m.scrollWidth - m.clientWidth,
+            listingScroll: l.scrollWidth - l.clientWidth, width: window.innerWidth};
+  });
+  await page.screenshot({path: path.join(site, '..', file)});
+  return boxes;
+}
+
+test('at 1280x720 and 1024x768 the assembly comments and the messages are in view', async () => {
+  for (const [w, h, file] of [[1280, 720, 'layout-1280.png'], [1024, 768, 'layout-1024.png']]) {
+    const b = await layoutAt(w, h, file);
+    assert.ok(b.cms.length > 3, `${w}`);
+    for (const right of b.cms) assert.ok(right <= b.width, `${w}: a comment ends at ${right}`);
+    if (w === 1280) for (const right of b.cms) assert.ok(right <= b.paneRight, `a comment ends at ${right} past ${b.paneRight}`);
+    assert.ok(b.messages <= b.width, `${w}: messages end at ${b.messages}`);
+    assert.equal(b.messagesScroll, 0, `${w}: the messages scroll sideways`);
+    assert.equal(b.listingScroll, 0, `${w}: the listing scrolls sideways`);
+  }
+  await page.setViewport({width: 1400, height: 820});
+});
+
 test('screenshot of an example', async () => {
+  // The program is edited: the page asks before replacing it.
+  dialogs.length = 0;
   await page.select('#examples', 'sample');
+  assert.equal(dialogs.length, 1);
+  assert.match(dialogs[0], /Replace your program/);
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
   await page.$eval('#max-steps', (el) => { el.value = '10000000'; });
   await runAndWait();

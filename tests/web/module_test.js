@@ -4,7 +4,7 @@
 // the run's trace and step limit on programs worked out by hand.  The source
 // line record of every golden case must equal the native build's, as its
 // tests/web/source_lines prints it.
-// Usage: node tests/web/module_test.js build-web/site [build/tests/web/source_lines]
+// Usage: node tests/web/module_test.js build-web/site [build/tests/web/source_lines [build/minipas-vm]]
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const {execFileSync} = require('child_process');
@@ -14,6 +14,7 @@ const path = require('path');
 const root = path.join(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
 const nativeLines = path.resolve(process.argv[3] || path.join(root, 'build', 'tests', 'web', 'source_lines'));
+const nativeVm = path.resolve(process.argv[4] || path.join(root, 'build', 'minipas-vm'));
 const ready = require(path.join(site, 'minipas.js'))();
 const read = (f) => fs.readFileSync(f, 'utf8');
 
@@ -239,4 +240,193 @@ test('a lone surrogate in the source, the input or the assembly reads as one U+F
                    [3, '', 'Runtime error: invalid integer \ufffd in input at line 3\n  in the main program\n']);
   const a = m.run('        jump.i  #lab0 ;\ud800\nlab0:\n        write.i #7\n        exit\n', '');
   assert.deepEqual([a.status, a.stdout, a.stderr], [0, '7\n', '']);
+});
+
+// The module watches only the steps it keeps, so past them it runs at the
+// machine's own speed: within 3 times the native minipas-vm on the loop
+// benchmark, both stopped by the same step limit.  Best of three runs each,
+// taken in turn.
+test('speed: a long run in the module is within 3 times the native machine', async () => {
+  const m = await ready;
+  assert.ok(fs.existsSync(nativeVm), `${nativeVm} is missing: build the native tree first`);
+  const program = path.join(root, 'bench', 'vm', 'loop.pas');
+  const c = m.compile(read(program));
+  assert.equal(c.status, 0, c.stderr);
+  const limit = 60000000;
+  const refused = new RegExp(`^Runtime error: step limit of ${limit} steps exceeded at line \\d+ \\(assembly line \\d+\\)\n`);
+  let native = Infinity;
+  let module = Infinity;
+  for (let i = 0; i < 3; ++i) {
+    let t = process.hrtime.bigint();
+    const n = require('child_process').spawnSync(nativeVm, ['--max-steps', String(limit), program], {encoding: 'utf8'});
+    native = Math.min(native, Number(process.hrtime.bigint() - t) / 1e9);
+    assert.equal(n.status, 3);
+    assert.match(n.stderr, refused);
+    t = process.hrtime.bigint();
+    const r = m.run(c.assembly, '', limit);
+    module = Math.min(module, Number(process.hrtime.bigint() - t) / 1e9);
+    assert.equal(r.status, 3);
+    assert.equal(r.trace.length, 100000);
+  }
+  const ratio = module / native;
+  console.log(`# speed: module ${module.toFixed(3)} s, native ${native.toFixed(3)} s, ratio ${ratio.toFixed(2)}`);
+  assert.ok(ratio <= 3, `module ${module} s against native ${native} s`);
+});
+
+// runSource against the native minipas-vm run from the same source file:
+// status, standard output and standard error byte for byte.
+const os = require('os');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'minipas-module-'));
+function nativeRun(source, input, limit) {
+  const file = path.join(work, 'prog.pas');
+  fs.writeFileSync(file, source);
+  const r = require('child_process').spawnSync(nativeVm, ['--max-steps', String(limit), file],
+                                              {input, encoding: 'utf8'});
+  return {status: r.status, stdout: r.stdout, stderr: r.stderr};
+}
+
+// The guide's programs: each ```pascal block with the ```input after it.
+function guidePrograms() {
+  const lines = read(path.join(root, 'docs', 'language.md')).split('\n');
+  const programs = [];
+  for (let i = 0; i < lines.length; ++i) {
+    const t = lines[i].trim();
+    if (!t.startsWith('```') || t.indexOf('`', 3) >= 0) continue;
+    const kind = t.slice(3).trim().split(' ')[0];
+    let body = '';
+    for (++i; i < lines.length && lines[i].trim() !== '```'; ++i) body += lines[i] + '\n';
+    if (kind === 'pascal') programs.push({line: i, source: body, input: ''});
+    else if (kind === 'input' && programs.length) programs[programs.length - 1].input = body;
+  }
+  return programs;
+}
+
+// Runtime errors in subprograms, worked out by hand: the chain names each
+// call's source line and the kind of what it entered.
+const failing = [
+  ['division by zero in a function called from a procedure',
+   'program p(input, output);\nvar x: integer;\nfunction f(a: integer): integer;\nbegin\n  f := a div 0\nend;\n' +
+   'procedure q(b: integer);\nbegin\n  x := f(b)\nend;\nbegin\n  q(x)\nend.\n', '',
+   /^Runtime error: division by zero at line 5 \(assembly line \d+\)\n  in function f, called at line 9\n  in procedure q, called at line 12\n  in the main program\n$/],
+  ['end of input inside a procedure',
+   'program p(input, output);\nvar x: integer;\nprocedure get(v: integer);\nbegin\n  read(v)\nend;\nbegin\n  get(x);\n  write(x)\nend.\n', '',
+   /^Runtime error: read past the end of input at line 5 \(assembly line \d+\)\n  in procedure get, called at line 8\n  in the main program\n$/],
+  ['a real too large for an integer',
+   'program p(input, output);\nvar n: integer;\nvar x: real;\nbegin\n  x := 100000.0 * 100000.0;\n  n := x\nend.\n', '',
+   /^Runtime error: real value 10000000000.0 out of integer range at line 6 \(assembly line \d+\)\n  in the main program\n$/],
+  ['endless recursion at the step limit',
+   'program p(input, output);\nvar x: integer;\nprocedure r(a: integer);\nbegin\n  r(a)\nend;\nbegin\n  r(x)\nend.\n', '',
+   /^Runtime error: step limit of 1000 steps exceeded at line \d+ \(assembly line \d+\)\n(  (in procedure r, called at line (5|8)|\.\.\. \d+ more calls)\n)+  in the main program\n$/],
+];
+
+test('runSource equals minipas-vm PROG.pas on the examples, the guide and runtime errors', async () => {
+  const m = await ready;
+  assert.ok(fs.existsSync(nativeVm), `${nativeVm} is missing`);
+  const cases = [];
+  for (const f of fs.readdirSync(examplesDir).filter((f) => f.endsWith('.pas')).sort()) {
+    const inFile = path.join(examplesDir, f.slice(0, -4) + '.in');
+    cases.push([`example ${f}`, read(path.join(examplesDir, f)), fs.existsSync(inFile) ? read(inFile) : '', 100000000]);
+  }
+  for (const g of guidePrograms()) cases.push([`guide line ${g.line}`, g.source, g.input, 100000000]);
+  for (const [name, source, input, pattern] of failing) {
+    cases.push([name, source, input, 1000]);
+    const r = m.runSource(source, input, 1000);
+    assert.equal(r.status, 3, name);
+    assert.match(r.stderr, pattern, name);
+  }
+  assert.ok(cases.length > 20);
+  for (const [name, source, input, limit] of cases) {
+    const r = m.runSource(source, input, limit);
+    assert.deepEqual({status: r.status, stdout: r.stdout, stderr: r.stderr}, nativeRun(source, input, limit), name);
+  }
+});
+
+test('runSource: a compile error is the compiler\'s line and nothing runs', async () => {
+  const m = await ready;
+  const r = m.runSource('program p(input, output);\nbegin\n  x := 1\nend.\n', '', 1000);
+  assert.deepEqual([r.status, r.stdout, r.trace.length], [1, '', 0]);
+  assert.match(r.stderr, /^Error:.* in line 3\n$/);
+});
+
+test('runSource trace: source line, cell and value, frame pointer, output so far', async () => {
+  const m = await ready;
+  const r = m.runSource(doubling, '21\n', 1000);
+  const top = 64 * 2 ** 20;
+  // The lines of the doubling program as the record above gives them.
+  assert.deepEqual(r.trace, [
+    {line: 1, wrote: '', source: 1, cell: -1, value: 0, fp: top, out: 0},
+    {line: 3, wrote: '[0]=21', source: 4, cell: 0, value: 21, fp: top, out: 0},
+    {line: 4, wrote: '[8]=42', source: 5, cell: 8, value: 42, fp: top, out: 0},
+    {line: 5, wrote: '[4]=42', source: 5, cell: 4, value: 42, fp: top, out: 0},
+    {line: 6, wrote: 'output 42', source: 6, cell: -1, value: 0, fp: top, out: 3},
+    {line: 7, wrote: '', source: 7, cell: -1, value: 0, fp: top, out: 3},
+  ]);
+});
+
+// The listing's entry lines that have storage: "; N Local|Global [reference]
+// variable NAME [array [L..H] of] TYPE offset=K".
+function listedScopes(listing) {
+  const scopes = [];
+  for (const block of listing.split('; Symbol table dump for ').slice(1)) {
+    const lines = block.split('\n');
+    const title = lines[0];
+    const entries = [];
+    for (const l of lines.slice(1)) {
+      const e = /^; \d+ (Local|Global) (reference )?variable (\S+) (?:array \[(\d+)\.\.(\d+)\] of )?(integer|real) offset=(-?\d+)$/.exec(l);
+      if (!e) continue;
+      // A subprogram's scope is its local region; the main program's, the globals.
+      if (title !== 'main program' && e[1] === 'Global') continue;
+      const x = {name: e[3], type: e[6], offset: Number(e[7]), address: e[2] !== undefined};
+      if (e[4] !== undefined) Object.assign(x, {low: Number(e[4]), high: Number(e[5])});
+      entries.push(x);
+    }
+    scopes.push({title, entries});
+  }
+  return scopes;
+}
+
+test('the map of each golden case that compiles is what its listing says', async () => {
+  const m = await ready;
+  let checked = 0;
+  for (const f of goldenFiles) {
+    const c = m.compile(read(path.join(goldenDir, f)));
+    if (c.status !== 0) continue;
+    const listed = listedScopes(c.listing);
+    assert.equal(c.map.length, listed.length, f);
+    c.map.forEach((scope, i) => {
+      // The listing titles every subprogram "function NAME".
+      assert.equal(listed[i].title, scope.name === '' ? 'main program' : `function ${scope.name}`, f);
+      assert.deepEqual(scope.entries.map(({kind, ...rest}) => rest), listed[i].entries, `${f} ${listed[i].title}`);
+      for (const e of scope.entries) {
+        const want = e.name.startsWith('$') ? 'temporary'
+          : scope.function && e.name === scope.name ? 'result'
+          : e.address ? 'parameter' : 'variable';
+        assert.equal(e.kind, want, `${f} ${e.name}`);
+      }
+    });
+    ++checked;
+  }
+  assert.ok(checked > 20, `${checked} golden cases compile`);
+});
+
+test('the map by hand: globals, a function\'s parameter, result and temporary', async () => {
+  const m = await ready;
+  const c = m.compile('program p(input, output);\nvar a: array [1..3] of integer;\nvar s: real;\n' +
+                      'function avg(w: array [1..3] of integer): real;\nbegin\n  avg := (w[1] + w[3]) / 2\nend;\n' +
+                      'begin\n  s := avg(a)\nend.\n');
+  assert.equal(c.status, 0, c.stderr);
+  assert.deepEqual(c.map.map((s) => [s.name, s.function]), [['avg', true], ['', false]]);
+  const [avg, main] = c.map;
+  // a takes 12 bytes from 0, s 8 from 12.
+  assert.deepEqual(main.entries.slice(0, 2), [
+    {name: 'a', kind: 'variable', type: 'integer', low: 1, high: 3, offset: 0, address: false},
+    {name: 's', kind: 'variable', type: 'real', offset: 12, address: false},
+  ]);
+  // Above the frame pointer: the old frame pointer at 0, the return address
+  // at 4, then the result address at 8 and w's address at 12.
+  assert.deepEqual(avg.entries.slice(0, 2), [
+    {name: 'w', kind: 'parameter', type: 'integer', low: 1, high: 3, offset: 12, address: true},
+    {name: 'avg', kind: 'result', type: 'real', offset: 8, address: true},
+  ]);
+  assert.ok(avg.entries.slice(2).every((e) => e.kind === 'temporary' && e.offset < 0));
 });

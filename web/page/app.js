@@ -63,9 +63,19 @@ function drawAssembly() {
     const ln = document.createElement('span');
     ln.className = 'ln';
     ln.textContent = i + 1;
+    // The line's text stays whole (its textContent is the line); the
+    // indent is not drawn, so the machine form and its comment fit side by
+    // side.
     const tx = document.createElement('span');
     tx.className = 'tx';
-    tx.textContent = line;
+    const m = /^(\s*)([^;]*)(;.*)?$/.exec(line);
+    const parts = [['indent', m[1]], ['code', m[2]], ['cm', m[3] || '']];
+    for (const [cls, part] of parts) {
+      const span = document.createElement('span');
+      span.className = cls;
+      span.textContent = part;
+      tx.append(span);
+    }
     row.append(ln, tx);
     asmView.append(row);
     return row;
@@ -138,8 +148,9 @@ function compile() {
   }
   $('stale').hidden = r.status === 0 || !state.good;
   asmView.classList.toggle('stale', r.status !== 0);
-  $('run').disabled = !state.good || state.running;
+  $('run').disabled = state.running;
   paint();
+  return r;
 }
 
 let timer = 0;
@@ -163,18 +174,27 @@ function maxSteps() {
 
 function setRunning(on) {
   state.running = on;
-  $('run').disabled = on || !state.good;
+  $('run').disabled = on || !state.module;
   $('run').textContent = on ? 'Running…' : 'Run';
   $('stop').hidden = !on;
 }
 
+// Runs the source as it stands: compiled first, so that the assembly shown
+// is the one run; a source that does not compile shows its error and runs
+// nothing.
 function run() {
-  if (!state.good || state.running) return;
+  if (!state.module || state.running) return;
+  clearTimeout(timer);
+  clearRun();
+  const c = compile();
+  if (c.status !== 0) {
+    message(c.stderr.trimEnd() + '\nNothing was run: the program does not compile.');
+    return;
+  }
   state.runId += 1;
   setRunning(true);
-  $('output').textContent = '';
-  worker.postMessage({id: state.runId, assembly: state.good.assembly, input: $('input').value,
-                      maxSteps: maxSteps()});
+  message('Running…', true);
+  worker.postMessage({id: state.runId, source: src.value, input: $('input').value, maxSteps: maxSteps()});
 }
 
 function stop() {
@@ -189,13 +209,15 @@ function stop() {
 
 function showRun(r) {
   setRunning(false);
-  $('output').textContent = r.stdout;
+  state.stdout = r.stdout;
   state.trace = r.trace;
   state.step = 0;
-  // The error's own line comes first; the call chain below names other lines.
-  const m = / at line (\d+)$/.exec(r.stderr.split('\n')[0]);
-  state.errorAsm = m ? Number(m[1]) : 0;
-  state.errorSource = state.errorAsm ? sourceOf(state.errorAsm) : 0;
+  // The error's own line comes first, "at line N (assembly line M)" or "at
+  // assembly line M"; the call chain below names other lines.
+  const first = r.stderr.split('\n')[0];
+  const m = / at (?:line (\d+) \()?assembly line (\d+)\)?$/.exec(first);
+  state.errorAsm = m ? Number(m[2]) : 0;
+  state.errorSource = m && m[1] ? Number(m[1]) : 0;
   if (r.status === 0) {
     message(`Finished: ${r.trace.length} steps traced.`, true);
   } else if (/step limit/.test(r.stderr)) {
@@ -210,7 +232,17 @@ function showRun(r) {
 function clearTrace() {
   state.trace = null;
   state.step = 0;
+  state.stdout = '';
+  $('output').textContent = '';
   showStep();
+}
+
+// What the last run left: its trace, output, marks and messages.
+function clearRun() {
+  state.errorAsm = 0;
+  state.errorSource = 0;
+  message('');
+  clearTrace();
 }
 
 // The memory cells written up to the current step, latest value each.
@@ -238,8 +270,13 @@ function showStep() {
   $('back').disabled = !t || state.step === 0;
   $('forward').disabled = !t || state.step >= t.length;
   $('step-pos').textContent = t ? `step ${state.step} of ${t.length}` : 'no trace';
+  // The output as it stood after the current step, all of it before the first.
+  $('output').textContent = t && state.step > 0 ? state.stdout.slice(0, t[state.step - 1].out) : state.stdout || '';
   $('step-wrote').textContent = t && state.step > 0 ? `— step ${state.step}: ${t[state.step - 1].wrote || 'nothing'}` : '';
   if (t) drawMemory(); else $('memory').replaceChildren();
+  const asmLines = state.good ? state.good.assembly.split('\n') : [];
+  drawVariables($('variables'), state.good && state.good.map, t, state.step, asmLines, sourceOf,
+                $('show-temps').checked);
   paint();
   if (t && state.step > 0) reveal(t[state.step - 1].line);
 }
@@ -275,7 +312,14 @@ function caretLine() {
   return src.value.slice(0, src.selectionStart).split('\n').length;
 }
 
-src.addEventListener('input', () => { drawSourceLines(); compileSoon(); });
+// An edit makes the last run's trace, marks and messages stale.
+src.addEventListener('input', () => {
+  if (state.trace || state.errorAsm) clearRun();
+  drawSourceLines();
+  compileSoon();
+  save();
+});
+$('input').addEventListener('input', save);
 src.addEventListener('scroll', syncScroll);
 src.addEventListener('mousemove', (e) => { const l = sourceLineAt(e); setHover(l ? {pane: 'source', line: l} : null); });
 src.addEventListener('mouseleave', () => setHover(null));
@@ -292,29 +336,75 @@ asmView.addEventListener('click', (e) => {
   if (row) { state.pick = {pane: 'asm', line: Number(row.dataset.line)}; paint(); }
 });
 $('run').addEventListener('click', run);
+$('show-temps').addEventListener('change', showStep);
+$('show-memory').addEventListener('change', () => { $('memory').hidden = !$('show-memory').checked; });
 $('stop').addEventListener('click', stop);
 $('forward').addEventListener('click', () => { state.step += 1; showStep(); });
 $('back').addEventListener('click', () => { state.step -= 1; showStep(); });
+
+// The program and its input survive a reload.
+const STORE = 'minipas-playground';
+function save() {
+  try {
+    localStorage.setItem(STORE, JSON.stringify({source: src.value, input: $('input').value}));
+  } catch (err) {
+    // Storage may be full or refused (a private window): the page still works.
+  }
+}
+function saved() {
+  try {
+    const v = JSON.parse(localStorage.getItem(STORE));
+    return v && typeof v.source === 'string' && typeof v.input === 'string' ? v : null;
+  } catch (err) {
+    return null;
+  }
+}
+
+// The text the page last loaded as it came, to tell an edited program.
+let pristine = null;
 
 function loadExample(name) {
   const ex = EXAMPLES.find((e) => e.name === name);
   if (!ex) return;
   src.value = ex.source;
   $('input').value = ex.input;
-  $('output').textContent = '';
+  pristine = {source: ex.source, input: ex.input};
+  clearRun();
   drawSourceLines();
+  save();
   if (state.module) compile();
 }
 
+function edited() {
+  return !pristine || src.value !== pristine.source || $('input').value !== pristine.input;
+}
+
 const menu = $('examples');
+menu.add(new Option('(choose an example)', ''));
 for (const ex of EXAMPLES) menu.add(new Option(ex.name, ex.name));
-menu.addEventListener('change', () => loadExample(menu.value));
-menu.value = EXAMPLES.some((e) => e.name === 'sample') ? 'sample' : (EXAMPLES[0] || {}).name;
-loadExample(menu.value);
+menu.addEventListener('change', () => {
+  // An edited program is not replaced without asking.
+  if (menu.value && (!edited() || window.confirm('Replace your program with the example ' + menu.value + '?'))) {
+    loadExample(menu.value);
+  }
+  menu.value = '';
+});
+const kept = saved();
+if (kept) {
+  src.value = kept.source;
+  $('input').value = kept.input;
+  const same = EXAMPLES.find((e) => e.source === kept.source && e.input === kept.input);
+  pristine = same ? {source: same.source, input: same.input} : null;
+  drawSourceLines();
+} else {
+  loadExample(EXAMPLES.some((e) => e.name === 'sample') ? 'sample' : (EXAMPLES[0] || {}).name);
+}
+menu.value = '';
 
 createMinipas().then((m) => {
   state.module = m;
   compile();
+  setRunning(false);
   const ms = Math.round(performance.now());
   $('status').textContent = `ready in ${ms} ms`;
   document.body.dataset.ready = ms;

@@ -3,10 +3,10 @@ importScripts('minipas.js');
 const ready = createMinipas();
 onmessage = async (e) => {
   const m = await ready;
-  const {id, assembly, input, maxSteps} = e.data;
+  const {id, source, input, maxSteps} = e.data;
   let result;
   try {
-    result = m.run(assembly, input, maxSteps);
+    result = m.runSource(source, input, maxSteps);
   } catch (err) {
     // The module returns a status for every run it can make; anything else
     // is said as a message, never a page left busy.

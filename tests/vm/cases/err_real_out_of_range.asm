@@ -5,7 +5,7 @@ lab0:
         write.i 8                       ;write.i $t0
         exit                            ;exit    
 ; stdin: 3e9
-; stderr: Runtime error: real value 3e+09 out of integer range at line 4
+; stderr: Runtime error: real value 3000000000.0 out of integer range at line 4
 ; stderr:   in the main program
 ; status: 3
 

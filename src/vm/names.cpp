@@ -1,0 +1,78 @@
+#include "vm/names.h"
+
+#include "vm/instr.h"
+#include "vm/step.h"
+
+namespace vm {
+
+namespace {
+
+// The cell's name when `addr` starts it.
+std::string match(const NamedCell& c, std::int64_t base, std::int64_t addr) {
+    const std::int64_t size = c.real ? 8 : 4;
+    const std::int64_t count = c.isarray ? std::int64_t{c.high} - c.low + 1 : 1;
+    if (addr < base || addr >= base + size * count || (addr - base) % size != 0) return {};
+    if (!c.isarray) return c.name;
+    return c.name + "[" + std::to_string(c.low + (addr - base) / size) + "]";
+}
+
+}  // namespace
+
+const NamedScope* CellNames::find(const std::string& name) const {
+    for (const NamedScope& s : prog_.scopes)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void CellNames::step(const Step& s) {
+    switch (s.instr.op) {
+    case Op::call: {
+        auto callee = prog_.callee.find(s.index);
+        frames_.push_back({callee == prog_.callee.end() ? nullptr : find(callee->second), 0, false});
+        break;
+    }
+    case Op::enter:
+        if (!frames_.empty() && !frames_.back().entered) frames_.back() = {frames_.back().scope, s.bp, true};
+        break;
+    case Op::ret:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+    default: break;
+    }
+}
+
+std::string CellNames::name(std::int64_t addr) const {
+    for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
+        if (!f->scope || !f->entered) continue;
+        for (const NamedCell& c : f->scope->cells)
+            if (std::string n = match(c, f->fp + c.offset, addr); !n.empty()) return n;
+    }
+    if (const NamedScope* main = find(""))
+        for (const NamedCell& c : main->cells)
+            if (std::string n = match(c, c.offset, addr); !n.empty()) return n;
+    return {};
+}
+
+std::string CellNames::rename(std::string_view wrote) const {
+    std::string out;
+    std::size_t i = 0;
+    while (i < wrote.size()) {
+        std::size_t close = wrote[i] == '[' ? wrote.find("]=", i) : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            std::string_view digits = wrote.substr(i + 1, close - i - 1);
+            bool number = !digits.empty() && digits.find_first_not_of("-0123456789") == std::string_view::npos;
+            if (number) {
+                std::string n = name(std::stoll(std::string(digits)));
+                if (!n.empty()) {
+                    out += n;
+                    i = close + 1;  // the '=' stays
+                    continue;
+                }
+            }
+        }
+        out += wrote[i++];
+    }
+    return out;
+}
+
+}  // namespace vm

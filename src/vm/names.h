@@ -1,0 +1,56 @@
+// Names of the program's cells, for a trace of a program compiled from
+// source: the compiler's map of its storage, and the frames active at each
+// step, followed from the steps themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// One entry with storage: absolute for the main program's, from the frame
+// pointer for a subprogram's.
+struct NamedCell {
+    std::string name;
+    bool real = false;
+    bool isarray = false;
+    int low = 0;
+    int high = 0;
+    int offset = 0;
+};
+
+// A subprogram's entries by its name, or the main program's with "".
+struct NamedScope {
+    std::string name;
+    std::vector<NamedCell> cells;
+};
+
+struct Program;
+struct Step;
+
+// Follows calls (a frame named by the call's target), enter (the frame's
+// pointer) and return, and names an address by the innermost frame that
+// holds it, then the globals: "sum", "a[3]", "$t1"; empty for none.
+class CellNames {
+public:
+    explicit CellNames(const Program& prog) : prog_(prog) {}
+    void step(const Step& s);
+    std::string name(std::int64_t addr) const;
+    // `wrote` with each "[ADDR]=" whose address has a name as "NAME=".
+    std::string rename(std::string_view wrote) const;
+
+private:
+    struct Frame {
+        const NamedScope* scope;
+        std::int64_t fp;
+        bool entered;
+    };
+    const NamedScope* find(const std::string& name) const;
+
+    const Program& prog_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace vm

@@ -1,0 +1,133 @@
+'use strict';
+// The Variables pane: the program's storage by name at one step of a run,
+// from the compile's map (each scope's entries and where they live) and the
+// trace (each step's writes and frame pointer).  Loaded before app.js.
+
+// Each active call at step `k` (steps 0..k-1 done), outermost first:
+// {name, calledAt, fp}.  A call instruction pushes a frame, the enter after
+// it sets its frame pointer, a return pops it.
+function activeFrames(trace, k, asmLines, sourceLine) {
+  const frames = [];
+  for (let i = 0; i < k; ++i) {
+    const text = asmLines[trace[i].line - 1] || '';
+    const call = /^\s*call\.i\s+#(\S+)/.exec(text);
+    if (call) frames.push({name: call[1], calledAt: trace[i].source || sourceLine(trace[i].line), fp: null});
+    else if (/^\s*enter\.i\s/.test(text) && frames.length) frames[frames.length - 1].fp = trace[i].fp;
+    else if (/^\s*return\b/.test(text)) frames.pop();
+  }
+  return frames;
+}
+
+// The text of every cell written by steps 0..k-1, by address.
+function writtenCells(trace, k) {
+  const cells = new Map();
+  for (let i = 0; i < k; ++i) {
+    for (const m of trace[i].wrote.matchAll(/\[(-?\d+)\]=(\S+)/g)) cells.set(Number(m[1]), m[2]);
+  }
+  return cells;
+}
+
+const cellSize = (e) => (e.type === 'real' ? 8 : 4);
+
+// Every named place of storage at this step: [{scope, entry, base}], base
+// being the address of the entry's cell.
+function places(map, frames) {
+  const main = map.find((s) => s.name === '');
+  const out = main ? main.entries.map((e) => ({frame: null, entry: e, base: e.offset})) : [];
+  for (const f of frames) {
+    const scope = map.find((s) => s.name === f.name);
+    if (!scope || f.fp === null) continue;
+    for (const e of scope.entries) out.push({frame: f, entry: e, base: f.fp + e.offset});
+  }
+  return out;
+}
+
+// The storage an address stored in a by-address cell refers to: the
+// variable holding it, and for an array the element.
+function target(addr, all) {
+  for (const p of all) {
+    const e = p.entry;
+    if (e.address) continue;
+    const size = cellSize(e);
+    const count = e.low !== undefined ? e.high - e.low + 1 : 1;
+    if (addr >= p.base && addr < p.base + size * count) {
+      const index = e.low !== undefined ? e.low + Math.floor((addr - p.base) / size) : undefined;
+      return {entry: e, index};
+    }
+  }
+  return null;
+}
+
+// Draws the pane into `box`.  `now` is the cell written by the current step
+// (or -1); `temps` shows the compiler's temporaries too.
+function drawVariables(box, map, trace, k, asmLines, sourceLine, temps) {
+  box.replaceChildren();
+  if (!map || !trace) return;
+  const cells = writtenCells(trace, k);
+  const frames = activeFrames(trace, k, asmLines, sourceLine);
+  const all = places(map, frames);
+  const now = k > 0 ? trace[k - 1].cell : -1;
+  const value = (addr) => (cells.has(addr) ? cells.get(addr) : 'not set');
+  let current = null;
+
+  const group = (title) => {
+    const g = document.createElement('div');
+    g.className = 'scope';
+    const h = document.createElement('div');
+    h.className = 'scope-title';
+    h.textContent = title;
+    g.append(h);
+    box.append(g);
+    return g;
+  };
+  const row = (g, name, text, addr, unset) => {
+    const r = document.createElement('div');
+    r.className = 'var' + (addr === now ? ' now' : '') + (unset ? ' unset' : '');
+    const n = document.createElement('span');
+    n.className = 'name';
+    n.textContent = name;
+    const v = document.createElement('span');
+    v.className = 'value';
+    v.textContent = text;
+    r.append(n, v);
+    g.append(r);
+    if (addr === now) current = r;
+  };
+  const show = (g, p) => {
+    const e = p.entry;
+    if (e.kind === 'temporary' && !temps) return;
+    if (e.address) {
+      // A by-address cell: what it refers to, "s → total = 30", "w → a".
+      const addr = cells.has(p.base) ? Number(cells.get(p.base)) : null;
+      const t = addr === null ? null : target(addr, all);
+      let text = 'not set';
+      if (t && e.low !== undefined) text = `→ ${t.entry.name}`;
+      else if (t && t.index !== undefined) text = `→ ${t.entry.name}[${t.index}] = ${value(addr)}`;
+      else if (t) text = `→ ${t.entry.name} = ${value(addr)}`;
+      else if (addr !== null) text = `→ [${addr}] = ${value(addr)}`;
+      row(g, e.name, text, p.base, !cells.has(p.base));
+      return;
+    }
+    if (e.low === undefined) {
+      row(g, e.name, value(p.base), p.base, !cells.has(p.base));
+      return;
+    }
+    for (let i = e.low; i <= e.high; ++i) {
+      const addr = p.base + (i - e.low) * cellSize(e);
+      row(g, `${e.name}[${i}]`, value(addr), addr, !cells.has(addr));
+    }
+  };
+
+  // Innermost frame first, then the globals.
+  for (let f = frames.length - 1; f >= 0; --f) {
+    const fr = frames[f];
+    // Called, but its frame not made yet: nothing to show by name.
+    if (fr.fp === null) continue;
+    const scope = map.find((s) => s.name === fr.name);
+    const g = group(`${scope && scope.function ? 'function' : 'procedure'} ${fr.name}, called at line ${fr.calledAt}`);
+    for (const p of all) if (p.frame === fr) show(g, p);
+  }
+  const g = group('globals');
+  for (const p of all) if (p.frame === null) show(g, p);
+  if (current) current.scrollIntoView({block: 'nearest'});
+}
