@@ -10,6 +10,10 @@ extern int parserleng;          // its length
 
 // Returns the next token code (0 at end of input), its value in parserlval.
 int parserlex();
+// The column (from 1, in bytes) of the token being scanned or last returned.
+// Worked out only when asked, after a compile stops, so scanning pays for no
+// more than one store per line.
+int token_column();
 // Releases the input buffer; the next parserlex starts afresh (lineno is kept).
 int parserlex_destroy();
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "explain/explain.h"
 #include "main/compile.h"
 #include "port/files.h"
 #include "vm/options.h"
@@ -62,10 +63,17 @@ int run_source(std::istream& source, const vm::Options& opt, const vm::RunSettin
             return 2;
         }
     }
+    // The explanations read the source again, from its file, only now that
+    // the compile is over.
+    std::string text;
     if (c.status != 0) {
         std::cerr << c.report << '\n';
+        if (read_file(opt.file, text)) std::cerr << explain(c, text, opt.file);
         return c.status;
     }
+    if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
+    std::cerr.flush();
+    if (opt.check) return 0;
     vm::SourceInfo info;
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";

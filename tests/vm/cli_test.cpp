@@ -73,9 +73,18 @@ std::vector<Cli> cases() {
          "Runtime error: invalid integer " + mb.substr(0, 80) + "... in input at line 1\n  in the main program\n", 3},
         // From source.  A compile error is minipas's line and status; no run.
         {"source_compile_error", ".pas", "program e(input, output);\nbegin\n  x := 1\nend.\n", "", "", "", "",
-         "Error:Undeclared variable x in line 3\n", 1},
+         "Error:Undeclared variable x in line 3\n"
+         "source_compile_error.pas:3:3: error: 'x' is not declared\n"
+         "    3 |   x := 1\n"
+         "      |   ^\n",
+         1},
         {"source_scanner_fatal", ".pas", "program f(input, output);\n{ open\nbegin\nend.\n", "", "", "", "",
-         "flex scanner jammed\n", 2},
+         "flex scanner jammed\n"
+         "source_scanner_fatal.pas:2:1: error: comment opened at line 2, column 1 does not close on its line\n"
+         "    2 | { open\n"
+         "      | ^\n"
+         "  hint: a comment is { ... } on one line: close it, and open another on the next\n",
+         2},
         {"source_reals_read_as_reals", ".pas",
          "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
          "7.0\n2.0\n7\n2.5\n", "", 0},

@@ -1,0 +1,121 @@
+#include "explain/explain.h"
+
+#include <algorithm>
+
+#include "errors/errors.h"
+#include "explain/expected.h"
+#include "explain/hints.h"
+#include "explain/source_text.h"
+#include "parser/tokens.h"
+
+namespace {
+
+std::string place(std::string_view file, int line, int column) {
+    return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+// The line before (when it holds anything), the line, and the caret.
+std::string context(std::string_view source, int line, int column, int width, bool with_previous) {
+    std::string out;
+    if (with_previous && line > 1 && source_line(source, line - 1).find_first_not_of(" \t\r") != std::string_view::npos)
+        out += show_line(source, line - 1);
+    return out + show_line(source, line) + show_caret(source, line, column, std::max(width, 1));
+}
+
+std::string hint_line(const std::string& hint) { return hint.empty() ? "" : "  hint: " + hint + "\n"; }
+
+// The column of the '{' whose comment runs past the end of `line`.
+int open_comment_column(std::string_view source, int line) {
+    std::string_view text = source_line(source, line);
+    int open = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (open == 0 && text[i] == '{') open = static_cast<int>(i) + 1;
+        else if (open != 0 && text[i] == '}') open = 0;
+    }
+    return open;
+}
+
+std::string explain_syntax(const compilation& c, std::string_view source, std::string_view file) {
+    const parse_tables& t = language_tables();
+    std::vector<source_token> tokens = source_tokens(source);
+    auto it = std::find_if(tokens.begin(), tokens.end(), [&](const source_token& k) {
+        return k.line == c.at.line && k.column == c.at.column;
+    });
+    if (c.at.token == 0 || it == tokens.end()) it = tokens.end() - 1;
+    std::size_t at = static_cast<std::size_t>(it - tokens.begin());
+    const source_token& found = tokens[at];
+
+    // A token missing at the end of the line before: the parse, replayed,
+    // stops at the found token, would take the missing one there, and then
+    // the found one.
+    replay_stop r = replay(t, tokens);
+    if (r.token == at && found.at_line_start && at > 0) {
+        for (char missing : {';', 'e'}) {
+            int code = missing == 'e' ? int{END} : int{missing};
+            std::vector<int> stack = r.stack;
+            if (!would_shift(t, stack, t.terminal_of(code)) || !would_shift(t, stack, t.terminal_of(found.code)))
+                continue;
+            const source_token& last = tokens[at - 1];
+            int column = last.column + static_cast<int>(last.text.size());
+            std::string what = missing == 'e' ? "'end'" : "';'";
+            return place(file, last.line, column) + "error: missing " + what + " at the end of line " +
+                   std::to_string(last.line) + "\n" + context(source, last.line, column, 1, false) +
+                   hint_line(missing == 'e' ? "every 'begin' needs its 'end'" : "';' separates one statement or declaration from the next");
+        }
+    }
+
+    std::vector<int> expected = expected_terminals(t, c.at.state);
+    std::vector<int> codes;
+    for (int term : expected) codes.push_back(t.terminal_code[static_cast<std::size_t>(term)]);
+    std::string what = "the end of the file";
+    if (found.code != 0) what.assign("'").append(found.text).append("'");
+    return place(file, found.line, found.column) + "error: found " + what + " where " + expected_phrase(t, expected) +
+           " was expected\n" + context(source, found.line, found.column, static_cast<int>(found.text.size()), true) +
+           hint_line(syntax_hint(tokens, at, codes));
+}
+
+}  // namespace
+
+std::string explain(const compilation& c, std::string_view source, std::string_view file) {
+    if (c.status == 2 && c.at.line > 0) {
+        int column = open_comment_column(source, c.at.line);
+        if (column == 0) return "";
+        return place(file, c.at.line, column) + "error: comment opened at line " + std::to_string(c.at.line) +
+               ", column " + std::to_string(column) + " does not close on its line\n" +
+               context(source, c.at.line, column, 1, false) +
+               hint_line("a comment is { ... } on one line: close it, and open another on the next");
+    }
+    if (c.status != 1 || c.message.empty()) return "";
+    if (c.at.state >= 0) return explain_syntax(c, source, file);
+
+    std::string_view text = source_line(source, c.at.line);
+    std::size_t start = static_cast<std::size_t>(std::max(c.at.column - 1, 0));
+    std::size_t width = 1;
+    std::string message = c.message;
+    std::string hint;
+    std::string_view undeclared = msg::undeclared_variable;
+    if (c.message.rfind(undeclared, 0) == 0) {
+        std::string name = c.message.substr(undeclared.size());
+        width = name.size();
+        std::string instead = missing_builtin(name);
+        std::string near = nearest_name(name, c.at.names);
+        bool case_only = !near.empty() && std::equal(near.begin(), near.end(), name.begin(), name.end(), [](char x, char y) {
+            return (x | 0x20) == (y | 0x20);
+        });
+        message = "'" + name + "' is not declared";
+        if (case_only) {
+            hint = "did you mean '" + near + "'? names are case-sensitive";
+        } else if (!instead.empty()) {
+            message = "this language has no " + name;
+            hint = instead;
+        } else if (!near.empty()) {
+            hint = "did you mean '" + near + "'?";
+        }
+    } else if (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+        width = std::max<std::size_t>(end - start, 1);
+    }
+    return place(file, c.at.line, c.at.column) + "error: " + message + "\n" +
+           context(source, c.at.line, c.at.column, static_cast<int>(width), false) + hint_line(hint);
+}
