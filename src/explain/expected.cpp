@@ -88,6 +88,22 @@ bool would_shift(const parse_tables& t, std::vector<int>& stack, int terminal) {
     return false;
 }
 
+std::vector<int> viable_terminals(const parse_tables& t, const std::vector<int>& stack) {
+    std::vector<int> all, ending;
+    for (int term = 0; term < t.nterminals; ++term) {
+        std::vector<int> s = stack;
+        if (would_shift(t, s, term)) all.push_back(term);
+    }
+    auto named = [&](int term) { return t.terminal_names[static_cast<std::size_t>(term)]; };
+    int mulop = terminal_named(t, "MULOP");
+    if (std::find(all.begin(), all.end(), mulop) == all.end()) return all;
+    for (int term : all) {
+        const std::string& n = named(term);
+        if (n != "RELOP" && n != "MULOP" && n != "SIGN" && n != "OR" && n != "'['" && n != "'('") ending.push_back(term);
+    }
+    return ending.empty() ? all : ending;
+}
+
 replay_stop replay(const parse_tables& t, const std::vector<source_token>& tokens) {
     replay_stop r;
     r.stack = {0};

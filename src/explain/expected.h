@@ -25,6 +25,12 @@ std::string expected_phrase(const parse_tables& t, const std::vector<int>& termi
 // stack is left as it is after the shift.
 bool would_shift(const parse_tables& t, std::vector<int>& stack, int terminal);
 
+// The terminals that would be shifted on top of `stack`.  When an operand
+// has just ended (a '*' would be taken), the operators and brackets that
+// would go on with it are left out unless nothing else fits: what is
+// expected is what ends the expression.
+std::vector<int> viable_terminals(const parse_tables& t, const std::vector<int>& stack);
+
 // The parse of `tokens` without its actions: the index of the first token
 // that is not taken, and the stack before it.
 struct replay_stop {

@@ -64,7 +64,11 @@ std::string explain_syntax(const compilation& c, std::string_view source, std::s
         }
     }
 
-    std::vector<int> expected = expected_terminals(t, c.at.state);
+    // What would be taken where the replayed parse stopped, before the
+    // engine's default reductions narrowed it; the engine's own state when
+    // the replay stopped elsewhere.
+    std::vector<int> expected =
+        r.token == at ? viable_terminals(t, r.stack) : expected_terminals(t, c.at.state);
     std::vector<int> codes;
     for (int term : expected) codes.push_back(t.terminal_code[static_cast<std::size_t>(term)]);
     std::string what = "the end of the file";
@@ -88,8 +92,6 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
     if (c.status != 1 || c.message.empty()) return "";
     if (c.at.state >= 0) return explain_syntax(c, source, file);
 
-    std::string_view text = source_line(source, c.at.line);
-    std::size_t start = static_cast<std::size_t>(std::max(c.at.column - 1, 0));
     std::size_t width = 1;
     std::string message = c.message;
     std::string hint;
@@ -111,10 +113,15 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
         } else if (!near.empty()) {
             hint = "did you mean '" + near + "'?";
         }
-    } else if (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-        width = std::max<std::size_t>(end - start, 1);
+    } else {
+        // Another error at a token: the habit behind it, if one fits ('x = 5'
+        // reads as a call of x).
+        std::vector<source_token> tokens = source_tokens(source);
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (tokens[k].line != c.at.line || tokens[k].column != c.at.column) continue;
+            width = std::max<std::size_t>(tokens[k].text.size(), 1);
+            hint = syntax_hint(tokens, k, {});
+        }
     }
     return place(file, c.at.line, c.at.column) + "error: " + message + "\n" +
            context(source, c.at.line, c.at.column, static_cast<int>(width), false) + hint_line(hint);

@@ -64,6 +64,7 @@ std::string syntax_hint(const std::vector<source_token>& tokens, std::size_t at,
             else if (depth == 0 && expression_boundary(t.code) && t.code != RELOP) break;
         }
     }
+    if (found.code == ';' && next.code == ELSE) return "no ';' before 'else': it ends the 'if' statement";
     if (found.code == ELSE && prev.code == ';') return "no ';' before 'else': it ends the 'if' statement";
     if (found.code == END && prev.code == ';') return "';' separates statements: none after the last one, before 'end'";
     if (found.code == ',' && has(expected, ']'))
