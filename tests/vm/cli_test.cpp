@@ -85,6 +85,23 @@ std::vector<Cli> cases() {
          "      | ^\n"
          "  hint: a comment is { ... } on one line: close it, and open another on the next\n",
          2},
+        // A warning goes before the run, which goes on; --check compiles
+        // and does not run; --no-warnings silences the warning.
+        {"source_warning", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", "", "", "", "1\n",
+         "source_warning.pas:3:9: warning: 4294967297 is outside 32 bits: it is taken as 1\n", 0},
+        {"source_check", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", " --check", "", "", "",
+         "source_check.pas:3:9: warning: 4294967297 is outside 32 bits: it is taken as 1\n", 0},
+        {"source_no_warnings", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", " --no-warnings", "",
+         "", "1\n", "", 0},
+        {"source_check_error", ".pas", "program w(input, output);\nbegin\n  write(1);\nend.\n", " --check --no-warnings", "",
+         "", "",
+         "Error:syntax error in line 4\n"
+         "source_check_error.pas:4:1: error: found 'end' where a name, 'begin', 'if' or 'while' was expected\n"
+         "    3 |   write(1);\n"
+         "    4 | end.\n"
+         "      | ^~~\n"
+         "  hint: ';' separates statements: none after the last one, before 'end'\n",
+         1},
         {"source_reals_read_as_reals", ".pas",
          "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
          "7.0\n2.0\n7\n2.5\n", "", 0},
