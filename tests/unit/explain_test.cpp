@@ -26,6 +26,8 @@ struct explained {
     std::string lines;   // the explanation that follows it
 };
 
+void PrintTo(const explained& e, std::ostream* os) { *os << e.name; }
+
 std::vector<explained> cases() {
     return {
         {"missing_do", "var i: integer;\nbegin\n  while i < 3\n    i := i + 1\nend.\n",
@@ -306,6 +308,8 @@ struct warned {
     std::string body;
     std::string lines;
 };
+
+void PrintTo(const warned& w, std::ostream* os) { *os << w.name; }
 
 std::vector<warned> warning_cases() {
     return {
