@@ -22,6 +22,14 @@ std::string context(std::string_view source, int line, int column, int width, bo
     return out + show_line(source, line) + show_caret(source, line, column, std::max(width, 1));
 }
 
+// The column (from 1, in bytes) of an offset in the source.
+int column_of(std::string_view source, long long offset) {
+    std::size_t at = static_cast<std::size_t>(std::clamp<long long>(offset, 0, static_cast<long long>(source.size())));
+    std::size_t start = at == 0 ? 0 : source.rfind('\n', at - 1);
+    start = start == std::string_view::npos ? 0 : (at == 0 ? 0 : start + 1);
+    return static_cast<int>(at - start) + 1;
+}
+
 std::string hint_line(const std::string& hint) { return hint.empty() ? "" : "  hint: " + hint + "\n"; }
 
 // The column of the '{' whose comment runs past the end of `line`.
@@ -35,11 +43,11 @@ int open_comment_column(std::string_view source, int line) {
     return open;
 }
 
-std::string explain_syntax(const compilation& c, std::string_view source, std::string_view file) {
+std::string explain_syntax(const compilation& c, int column, std::string_view source, std::string_view file) {
     const parse_tables& t = language_tables();
     std::vector<source_token> tokens = source_tokens(source);
     auto it = std::find_if(tokens.begin(), tokens.end(), [&](const source_token& k) {
-        return k.line == c.at.line && k.column == c.at.column;
+        return k.line == c.at.line && k.column == column;
     });
     if (c.at.token == 0 || it == tokens.end()) it = tokens.end() - 1;
     std::size_t at = static_cast<std::size_t>(it - tokens.begin());
@@ -56,10 +64,10 @@ std::string explain_syntax(const compilation& c, std::string_view source, std::s
             if (!would_shift(t, stack, t.terminal_of(code)) || !would_shift(t, stack, t.terminal_of(found.code)))
                 continue;
             const source_token& last = tokens[at - 1];
-            int column = last.column + static_cast<int>(last.text.size());
+            int end = last.column + static_cast<int>(last.text.size());
             std::string what = missing == 'e' ? "'end'" : "';'";
-            return place(file, last.line, column) + "error: missing " + what + " at the end of line " +
-                   std::to_string(last.line) + "\n" + context(source, last.line, column, 1, false) +
+            return place(file, last.line, end) + "error: missing " + what + " at the end of line " +
+                   std::to_string(last.line) + "\n" + context(source, last.line, end, 1, false) +
                    hint_line(missing == 'e' ? "every 'begin' needs its 'end'" : "';' separates one statement or declaration from the next");
         }
     }
@@ -90,7 +98,8 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
                hint_line("a comment is { ... } on one line: close it, and open another on the next");
     }
     if (c.status != 1 || c.message.empty()) return "";
-    if (c.at.state >= 0) return explain_syntax(c, source, file);
+    int column = column_of(source, c.at.offset);
+    if (c.at.state >= 0) return explain_syntax(c, column, source, file);
 
     std::size_t width = 1;
     std::string message = c.message;
@@ -118,11 +127,11 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
         // reads as a call of x).
         std::vector<source_token> tokens = source_tokens(source);
         for (std::size_t k = 0; k < tokens.size(); ++k) {
-            if (tokens[k].line != c.at.line || tokens[k].column != c.at.column) continue;
+            if (tokens[k].line != c.at.line || tokens[k].column != column) continue;
             width = std::max<std::size_t>(tokens[k].text.size(), 1);
             hint = syntax_hint(tokens, k, {});
         }
     }
-    return place(file, c.at.line, c.at.column) + "error: " + message + "\n" +
-           context(source, c.at.line, c.at.column, static_cast<int>(width), false) + hint_line(hint);
+    return place(file, c.at.line, column) + "error: " + message + "\n" +
+           context(source, c.at.line, column, static_cast<int>(width), false) + hint_line(hint);
 }

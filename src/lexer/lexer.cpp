@@ -35,10 +35,9 @@ int len = 0;
 int pos = 0;
 int tokstart = 0;
 bool in_comment = false;
-// Offsets in the whole input: of buf[0], and of the first byte of the
-// current line.  A token's column is worked out from them when asked.
+// The offset in the whole input of buf[0], moved on as the buffer drops
+// what it has read.
 long long consumed = 0;
-long long line_start = 0;
 
 // A fatal scanner error ends the compile with its bare message and status 2.
 [[noreturn]] void fatal(const char* message) { throw stop{2, message}; }
@@ -49,7 +48,7 @@ void start() {
     if (!buf) fatal("out of dynamic memory in yy_create_buffer()");
     len = pos = tokstart = 0;
     in_comment = false;
-    consumed = line_start = 0;
+    consumed = 0;
 }
 
 // Reads more input once the match has reached the end of the buffered text:
@@ -210,7 +209,7 @@ int parserlex() {
         int c = static_cast<unsigned char>(buf[pos++]);
         switch (c) {
         case '{': in_comment = true; continue;
-        case '\n': ++lineno; line_start = consumed + pos; continue;
+        case '\n': ++lineno; continue;
         case ' ': case '\t': case '\r': continue;
         case '.':
             if (peek(0) == '.') { ++pos; return DOTDOT; }
@@ -278,14 +277,14 @@ int parserlex() {
     }
 }
 
-int token_column() { return static_cast<int>(consumed + tokstart - line_start + 1); }
+long long token_offset() { return consumed + tokstart; }
 
 int parserlex_destroy() {
     std::free(buf);
     buf = nullptr;
     cap = len = pos = tokstart = 0;
     in_comment = false;
-    consumed = line_start = 0;
+    consumed = 0;
     parsertext = "";
     parserleng = 0;
     return 0;

@@ -91,7 +91,7 @@ void stopped(compilation& c, int status, std::string line) {
 // Records where the compile stopped, for an explanation; only on that path.
 void note_place(compilation& c, bool undeclared) {
     c.at.line = lineno;
-    c.at.column = token_column();
+    c.at.offset = token_offset();
     c.at.state = parse_error_state;
     c.at.token = parse_error_token;
     if (!undeclared) return;
