@@ -38,6 +38,11 @@ set(MINIPAS_COMPILER_SOURCES
   src/symtab/dump.cpp
   src/symtab/numfmt.cpp
   src/symtab/storage_map.cpp
+  src/explain/source_text.cpp
+  src/explain/expected.cpp
+  src/explain/hints.cpp
+  src/explain/explain.cpp
+  src/explain/warnings.cpp
 )
 list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 

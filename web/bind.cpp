@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "machine_run.h"
+#include "explain/explain.h"
 #include "main/compile.h"
 
 using emscripten::val;
@@ -73,7 +74,9 @@ val map_value(const std::vector<storage_scope>& map) {
 // and the source line of each line of the file (0 for none).  A compile
 // error also comes as data: its message and its line (0 for any other stop).
 // An assembly or a listing past the cap ends the compile with status 1 and
-// the page's own line.
+// the page's own line.  `explanation` holds the lines minipas-vm adds after
+// an error, `warnings` its warnings after a good compile (the source named
+// program.pas in both).
 val compile_source(const std::string& source) {
     std::stringbuf in(source, std::ios::in);
     capped_buffer assembly, listing;
@@ -97,6 +100,8 @@ val compile_source(const std::string& source) {
     r.set("errorLine", c.line);
     r.set("lines", lines);
     r.set("map", map_value(c.map));
+    r.set("explanation", explain(c, source, "program.pas"));
+    r.set("warnings", c.status == 0 ? warnings(source, "program.pas") : std::string());
     return r;
 }
 

@@ -35,6 +35,9 @@ int len = 0;
 int pos = 0;
 int tokstart = 0;
 bool in_comment = false;
+// The offset in the whole input of buf[0], moved on as the buffer drops
+// what it has read.
+long long consumed = 0;
 
 // A fatal scanner error ends the compile with its bare message and status 2.
 [[noreturn]] void fatal(const char* message) { throw stop{2, message}; }
@@ -45,6 +48,7 @@ void start() {
     if (!buf) fatal("out of dynamic memory in yy_create_buffer()");
     len = pos = tokstart = 0;
     in_comment = false;
+    consumed = 0;
 }
 
 // Reads more input once the match has reached the end of the buffered text:
@@ -53,6 +57,7 @@ void start() {
 bool fill() {
     int m = len - tokstart;
     if (tokstart > 0) std::memmove(buf, buf + tokstart, static_cast<std::size_t>(m));
+    consumed += tokstart;
     pos -= tokstart;
     tokstart = 0;
     len = m;
@@ -272,11 +277,14 @@ int parserlex() {
     }
 }
 
+long long token_offset() { return consumed + tokstart; }
+
 int parserlex_destroy() {
     std::free(buf);
     buf = nullptr;
     cap = len = pos = tokstart = 0;
     in_comment = false;
+    consumed = 0;
     parsertext = "";
     parserleng = 0;
     return 0;

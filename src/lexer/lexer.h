@@ -10,6 +10,10 @@ extern int parserleng;          // its length
 
 // Returns the next token code (0 at end of input), its value in parserlval.
 int parserlex();
+// The offset in the whole input (from 0, in bytes) of the token being
+// scanned or last returned.  Its column is worked out from the source text
+// after a compile stops, so scanning keeps no column at all.
+long long token_offset();
 // Releases the input buffer; the next parserlex starts afresh (lineno is kept).
 int parserlex_destroy();
 

@@ -88,6 +88,19 @@ void stopped(compilation& c, int status, std::string line) {
     c.report = std::move(line);
 }
 
+// Records where the compile stopped, for an explanation; only on that path.
+void note_place(compilation& c, bool undeclared) {
+    c.at.line = lineno;
+    c.at.offset = token_offset();
+    c.at.state = parse_error_state;
+    c.at.token = parse_error_token;
+    if (!undeclared) return;
+    for (int i = 0; i < symtab.entrycount; ++i) {
+        const entry& e = symtab[static_cast<unsigned>(i)];
+        if (e.kind != ek_number && e.kind != ek_label && e.name_text) c.at.names.emplace_back(e.name());
+    }
+}
+
 }  // namespace
 
 compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
@@ -104,8 +117,10 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
             } catch (const error& e) {
                 c.message = e.message;
                 c.line = lineno;
+                note_place(c, e.message.rfind(msg::undeclared_variable, 0) == 0);
                 stopped(c, 1, error_line(e.message, lineno));
             } catch (const stop& s) {
+                if (s.status == 2) note_place(c, false);
                 stopped(c, s.status, s.line);
             } catch (const std::bad_alloc&) {
                 c.message = msg::memory_exhausted;

@@ -31,6 +31,19 @@ struct compilation {
     // empty message and line 0 for any other stop.
     std::string message;
     int line = 0;
+    // Where a compile error or the scanner's fatal error stopped the compile,
+    // for the explanations (explain/explain.h): the line and the offset in
+    // the source of the last token read (the scanner's fatal error: of the
+    // place it stopped); for a syntax error the parse state and the token
+    // code it could not take, otherwise state -1; for an undeclared name,
+    // every name in scope.
+    struct place {
+        int line = 0;
+        long long offset = 0;
+        int state = -1;
+        int token = 0;
+        std::vector<std::string> names;
+    } at;
     // Asked for with `record_lines`: the source line of each assembly line,
     // lines[i] for line i+1, or 0 for a line that has none.
     std::vector<int> lines;

@@ -14,6 +14,8 @@
 int parserlval = 0;
 int parserchar = no_token;
 void (*parser_reduce_hook)(int rule) = nullptr;
+int parse_error_state = -1;
+int parse_error_token = 0;
 
 void parsererror(const char* message) { throw error(message); }
 
@@ -86,6 +88,7 @@ int parserparse() {
     int lookahead = 0;   // terminal of the pending token
     int token_line = 0;  // its line
     linerecord_line = 0;
+    parse_error_state = -1;
     for (;;) {
         int rule = reduction_without_token(state);
         if (rule == 0) {
@@ -106,7 +109,11 @@ int parserparse() {
             }
             // With no action for the token, the state's default reduction.
             rule = act < 0 ? -act : table_default_reduction[state];
-            if (rule == 0) parsererror(msg::syntax_error);
+            if (rule == 0) {
+                parse_error_state = state;
+                parse_error_token = parserchar;
+                parsererror(msg::syntax_error);
+            }
         }
         if (hook) hook(rule);
         int length = table_rule_length[rule];

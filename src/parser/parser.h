@@ -4,6 +4,11 @@
 // Parses one whole program from the scanner, running every action; returns 0.
 // Every failure leaves it as a thrown `error`.
 int parserparse();
+// Where a syntax error stopped the parse: the state on top of the stack and
+// the token code it could not take (0 at the end of input); -1 when the last
+// parse did not stop on one.  Set only on that path.
+extern int parse_error_state;
+extern int parse_error_token;
 // Raises `error` carrying the message.
 [[noreturn]] void parsererror(const char* message);
 

@@ -3,6 +3,7 @@
 // Exit status: the program's 0, 2 for a bad command line or unreadable file,
 // 3 for a file that does not load or a run that ends in an error; from
 // source, minipas's status for a source it cannot open or compile.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "explain/explain.h"
 #include "main/compile.h"
 #include "port/files.h"
 #include "vm/options.h"
@@ -18,14 +20,16 @@
 
 namespace {
 
-// The whole file; false when it cannot be opened or a read fails.  An empty
-// file reads fine: whether it is a program is the loader's business.
-bool read_file(const std::string& path, std::string& text) {
+// The whole file, or its first `most` bytes; false when it cannot be opened
+// or a read fails.  An empty file reads fine: whether it is a program is the
+// loader's business.
+bool read_file(const std::string& path, std::string& text, std::size_t most = std::string::npos) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     char buf[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while (text.size() < most && (n = std::fread(buf, 1, std::min(sizeof buf, most - text.size()), f)) > 0)
+        text.append(buf, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -64,10 +68,20 @@ int run_source(std::istream& source, const vm::Options& opt, const vm::RunSettin
             return 2;
         }
     }
+    // The explanations read the source again, from its file, only now that
+    // the compile is over.
+    std::string text;
     if (c.status != 0) {
         std::cerr << c.report << '\n';
+        // No further than the compile read, and the rest of that line: a
+        // source without end stops where the compile stopped.
+        std::size_t most = static_cast<std::size_t>(std::max(0LL, c.at.offset)) + (1 << 16);
+        if (read_file(opt.file, text, most)) std::cerr << explain(c, text, opt.file);
         return c.status;
     }
+    if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
+    std::cerr.flush();
+    if (opt.check) return 0;
     vm::SourceInfo info;
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";

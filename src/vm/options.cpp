@@ -19,6 +19,8 @@ const char* const usage_text =
     "  --stats          print the number of executed instructions on standard error\n"
     "  --asm FILE       with PROG.pas: also write the assembly to FILE\n"
     "  --listing FILE   with PROG.pas: write the symbol table listing to FILE\n"
+    "  --check          with PROG.pas: compile and explain, but do not run\n"
+    "  --no-warnings    with PROG.pas: print no warnings\n"
     "BYTES may end in K, M or G (powers of 1024).\n";
 
 namespace {
@@ -67,10 +69,13 @@ Options parse_options(int argc, const char* const* argv) {
         else if (arg == "--max-steps") o.config.max_steps = number(arg, take(), false);
         else if (arg == "--asm") o.asm_out = take();
         else if (arg == "--listing") o.listing_out = take();
-        else if (has_value && (arg == "--trace" || arg == "--stats" || arg == "--help"))
+        else if (has_value && (arg == "--trace" || arg == "--stats" || arg == "--help" || arg == "--check" ||
+                               arg == "--no-warnings"))
             throw Stop{std::string(arg) + " takes no value"};
         else if (arg == "--trace") o.trace = true;
         else if (arg == "--stats") o.stats = true;
+        else if (arg == "--check") o.check = true;
+        else if (arg == "--no-warnings") o.no_warnings = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg.starts_with("-") && arg != "-") throw Stop{"unknown option " + std::string(arg)};
         else if (!o.file.empty()) throw Stop{"more than one file named"};
@@ -80,6 +85,7 @@ Options parse_options(int argc, const char* const* argv) {
     if (o.file.empty()) throw Stop{"no program named"};
     if (!o.source() && (!o.asm_out.empty() || !o.listing_out.empty()))
         throw Stop{"--asm and --listing need a PROG.pas to compile"};
+    if (!o.source() && o.check) throw Stop{"--check needs a PROG.pas to compile"};
     if (!o.asm_out.empty() && same_output(o.asm_out.c_str(), o.listing_out.c_str()))
         throw Stop{"--asm and --listing name the same file"};
     // SP starts at the top of memory and must fit in a 4-byte integer.

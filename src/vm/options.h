@@ -13,6 +13,9 @@ struct Options {
     bool trace = false;
     bool stats = false;
     bool help = false;
+    // With PROG.pas: compile and explain, write the files asked for, do not run.
+    bool check = false;
+    bool no_warnings = false;
     std::string file;
     // Run from source: --asm and --listing also write the compiler's files.
     std::string asm_out;

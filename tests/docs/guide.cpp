@@ -118,7 +118,15 @@ document read(const std::string& text) {
             auto c = cells(t);
             if (c.size() >= 4 && is_number(c[0])) {
                 int n = std::stoi(c[0]);
-                if (!d.rows.emplace(n, habit_row{lineno, code_of(c[2]), code_of(c[3])}).second)
+                habit_row row{lineno, code_of(c[2]), code_of(c[3]), "", ""};
+                if (c.size() >= 6) {
+                    row.explains = code_of(c[4]);
+                    auto second = c[4].find('`', c[4].find('`', c[4].find('`') + 1) + 1);
+                    if (second != std::string::npos) row.hint = code_of(c[4].substr(second));
+                }
+                if (row.explains.empty())
+                    d.problems.push_back("line " + std::to_string(lineno) + ": row " + c[0] + " has no explanation");
+                if (!d.rows.emplace(n, row).second)
                     d.problems.push_back("line " + std::to_string(lineno) + ": a second row " + c[0]);
             }
         }

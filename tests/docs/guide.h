@@ -9,7 +9,10 @@
 //   the program block before them: its standard input, what it prints when
 //   run, the compiler's listing, the assembly file, the compiler's error line.
 // - A table row whose first cell is a number N is habit N:
-//   | N | habit | `error line` | `the line it names` | fix |
+//   | N | habit | `error line` | `the line it names` | `explanation` `hint` | fix |
+//   The explanation is what minipas-vm adds after the error line: its
+//   first line without the file name ("LINE:COLUMN: error: ..."), then its
+//   hint line without the leading blanks, when it has one.
 //   The line it names is the text of that line of the habit's program with
 //   its leading and trailing blanks removed, or "none" when the error names
 //   no line.
@@ -32,6 +35,8 @@ struct habit_row {
     int line = 0;
     std::string error;  // the exact line the compiler writes on standard error
     std::string named;  // the text of the line it names, or "none"
+    std::string explains;  // minipas-vm's first explanation line, after "FILE:"
+    std::string hint;      // its hint line, trimmed, or empty
 };
 
 struct document {

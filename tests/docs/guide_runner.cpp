@@ -59,6 +59,12 @@ void check_program(const guide::program& p) {
     }
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.err, "");
+    {
+        // A program the guide shows compiles with no warning.
+        result w = vmtest::run("cd " + quote(dir.string()) + " && " + quote(vm) + " --check prog.pas", "", dir);
+        EXPECT_EQ(w.status, 0);
+        EXPECT_EQ(w.err, "");
+    }
     if (at.count("listing")) {
         EXPECT_EQ(unpadded(c.out), unpadded(at["listing"]));
     }
@@ -95,6 +101,18 @@ void check_habit(const guide::habit_row& row, const guide::program& habit, const
             line.erase(line.find_last_not_of(" \t") + 1);
             EXPECT_EQ(line, row.named) << "line " << n << " of the habit's program";
         }
+        // minipas-vm says the same first line, then explains it.
+        result e = vmtest::run("cd " + quote(fs::path(s).string()) + " && " + quote(vm) + " --check prog.pas", "", s);
+        EXPECT_EQ(e.status, status_of(row.error));
+        std::istringstream lines(e.err);
+        std::string first, where, hint;
+        std::getline(lines, first);
+        std::getline(lines, where);
+        EXPECT_EQ(first, row.error);
+        EXPECT_EQ(where, "prog.pas:" + row.explains);
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind("  hint: ", 0) == 0) hint = l.substr(2);
+        EXPECT_EQ(hint, row.hint);
     }
     check_program(fix);
 }

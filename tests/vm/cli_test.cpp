@@ -119,9 +119,35 @@ std::vector<Cli> cases() {
          "Runtime error: invalid integer " + mb.substr(0, 80) + "... in input at line 1\n  in the main program\n", 3},
         // From source.  A compile error is minipas's line and status; no run.
         {"source_compile_error", ".pas", "program e(input, output);\nbegin\n  x := 1\nend.\n", "", "", "", "",
-         "Error:Undeclared variable x in line 3\n", 1},
+         "Error:Undeclared variable x in line 3\n"
+         "source_compile_error.pas:3:3: error: 'x' is not declared\n"
+         "    3 |   x := 1\n"
+         "      |   ^\n",
+         1},
         {"source_scanner_fatal", ".pas", "program f(input, output);\n{ open\nbegin\nend.\n", "", "", "", "",
-         "flex scanner jammed\n", 2},
+         "flex scanner jammed\n"
+         "source_scanner_fatal.pas:2:1: error: comment opened at line 2, column 1 does not close on its line\n"
+         "    2 | { open\n"
+         "      | ^\n"
+         "  hint: a comment is { ... } on one line: close it, and open another on the next\n",
+         2},
+        // A warning goes before the run, which goes on; --check compiles
+        // and does not run; --no-warnings silences the warning.
+        {"source_warning", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", "", "", "", "1\n",
+         "source_warning.pas:3:9: warning: 4294967297 is outside 32 bits: it is taken as 1\n", 0},
+        {"source_check", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", " --check", "", "", "",
+         "source_check.pas:3:9: warning: 4294967297 is outside 32 bits: it is taken as 1\n", 0},
+        {"source_no_warnings", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", " --no-warnings", "",
+         "", "1\n", "", 0},
+        {"source_check_error", ".pas", "program w(input, output);\nbegin\n  write(1);\nend.\n", " --check --no-warnings", "",
+         "", "",
+         "Error:syntax error in line 4\n"
+         "source_check_error.pas:4:1: error: found 'end' where a name, 'begin', 'if' or 'while' was expected\n"
+         "    3 |   write(1);\n"
+         "    4 | end.\n"
+         "      | ^~~\n"
+         "  hint: ';' separates statements: none after the last one, before 'end'\n",
+         1},
         {"source_reals_read_as_reals", ".pas",
          "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
          "7.0\n2.0\n7\n2.5\n", "", 0},
@@ -360,7 +386,9 @@ TEST(Source, EndlessSourceStopsAsMinipasDoes) {
                                    "", dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Error:syntax error in line 1\n");
+    // The compiler's line, then an explanation of what it read, no more.
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "Error:syntax error in line 1\n");
+    EXPECT_LT(r.err.size(), std::size_t{1} << 20);
 }
 
 // A trace that cannot be written stops the run with status 3 (its message

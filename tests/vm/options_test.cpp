@@ -62,6 +62,10 @@ TEST(Options, Refusals) {
     EXPECT_EQ(refusal({"--memory", "2G", "a.asm"}), "--memory must be between 16 and 2147483647 bytes");
     EXPECT_EQ(refusal({"--memory", "8", "a.asm"}), "--memory must be between 16 and 2147483647 bytes");
     EXPECT_EQ(refusal({"--memory", "1M", "--stack", "2M", "a.asm"}), "--stack must not exceed --memory");
+    EXPECT_EQ(refusal({"--check", "a.asm"}), "--check needs a PROG.pas to compile");
+    EXPECT_EQ(refusal({"--check=1", "a.pas"}), "--check takes no value");
+    EXPECT_EQ(refusal({"--no-warnings=yes", "a.pas"}), "--no-warnings takes no value");
+    EXPECT_EQ(refusal({"--check", "--no-warnings", "a.pas"}), "accepted");
     EXPECT_EQ(refusal({"--help"}), "accepted");
 }
 

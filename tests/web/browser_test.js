@@ -388,3 +388,34 @@ test('screenshot of an example', async () => {
   await page.screenshot({path: file});
   assert.ok(fs.statSync(file).size > 10000);
 });
+
+test('a syntax error shows its explanation and marks the token at fault', async () => {
+  await typeProgram('program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while i < 3\n    i := i + 1\nend.\n');
+  await page.waitForFunction(() => /found 'i' where 'do'/.test(document.getElementById('messages').textContent));
+  assert.deepEqual((await text('#messages')).split('\n').slice(0, 6), [
+    'Error:syntax error in line 6',
+    "program.pas:6:5: error: found 'i' where 'do' was expected",
+    '    5 |   while i < 3',
+    '    6 |     i := i + 1',
+    '      |     ^',
+    "  hint: a while condition ends with 'do'",
+  ]);
+  const marked = await page.$$eval('#source-marks div', (d) => d.flatMap((m, i) => (m.querySelector('.caret') ? [i + 1] : [])));
+  assert.deepEqual(marked, [6]);
+  // Under the 'i' of line 6, four characters in.
+  const [left, width] = await page.$eval('#source-marks .caret', (el) => {
+    const r = el.getBoundingClientRect();
+    return [r.left - el.parentElement.getBoundingClientRect().left, r.width];
+  });
+  assert.ok(Math.abs(left - (8 + 4 * width)) < 1, `the mark is ${left}px in, a character ${width}px wide`);
+});
+
+test('a warning marks its line in the gutter and the compile goes on', async () => {
+  await typeProgram('program p(input, output);\nvar a, b: integer;\nbegin\n  a := 1;\n  b := 0;\n  if a <= b and a then write(1) else write(0)\nend.\n');
+  await page.waitForFunction(() => /warning:/.test(document.getElementById('messages').textContent));
+  assert.match(await text('#messages'), /^program\.pas:6:13: warning: 'and' is applied before the comparison '<=': put the comparison in parentheses$/m);
+  const warned = await page.$$eval('#source-gutter div', (d) => d.flatMap((g, i) => (g.classList.contains('warning') ? [i + 1] : [])));
+  assert.deepEqual(warned, [6]);
+  assert.match(await page.$eval('#source-gutter div.warning', (g) => g.title), /'and' is applied before/);
+  assert.equal(await page.$$eval('#source-marks .caret', (c) => c.length), 0);
+});

@@ -203,6 +203,23 @@ test('a loop that never ends stops at the step limit; the trace keeps the first 
   assert.equal(big.trace.filter((s) => s.wrote.startsWith('output')).length, 14285);
 });
 
+// The explanation minipas-vm adds after an error, and its warnings after a
+// good compile, come with the compile.
+test('a compile explains its error, or warns', async () => {
+  const m = await ready;
+  const bad = m.compile('program p(input, output);\nvar x: integer;\nbegin\n  x := 1\n  x := 2\nend.\n');
+  assert.deepEqual([bad.status, bad.stderr], [1, 'Error:syntax error in line 5\n']);
+  assert.equal(bad.explanation,
+    "program.pas:4:9: error: missing ';' at the end of line 4\n" +
+    '    4 |   x := 1\n' +
+    '      |         ^\n' +
+    "  hint: ';' separates one statement or declaration from the next\n");
+  assert.equal(bad.warnings, '');
+  const odd = m.compile('program p(input, output);\nvar i: integer;\nbegin\n  i := 4294967297\nend.\n');
+  assert.deepEqual([odd.status, odd.explanation], [0, '']);
+  assert.equal(odd.warnings, 'program.pas:4:8: warning: 4294967297 is outside 32 bits: it is taken as 1\n');
+});
+
 // Large but valid work gets a status, never an exception.
 test('a listing past the page\'s 64 MB is a compile error of the page', async () => {
   const m = await ready;

@@ -13,6 +13,8 @@ const state = {
   pick: null,            // the same, from the caret or a click
   errorSource: 0,
   errorAsm: 0,
+  caret: null,           // {line, column} of the explained compile error
+  warnings: new Map(),   // source line -> its warnings, from the last good compile
   trace: null,
   step: 0,               // steps taken; 0 before the first
   runId: 0,
@@ -105,8 +107,43 @@ function paint() {
     const s = sourceOf(line);
     if (s) srcClass[s] = 'current';
   }
-  marks.forEach((m, i) => { m.className = srcClass[i + 1] || ''; });
+  marks.forEach((m, i) => { m.className = srcClass[i + 1] || ''; m.replaceChildren(); });
+  if (state.caret && state.caret.line <= marks.length) marks[state.caret.line - 1].append(caretMark(state.caret));
+  [...$('source-gutter').children].forEach((g, i) => {
+    const w = state.warnings.get(i + 1);
+    g.className = w ? 'warning' : '';
+    g.title = w || '';
+  });
   state.asmRows.forEach((r, i) => { r.className = 'row' + (asmClass[i + 1] ? ' ' + asmClass[i + 1] : ''); });
+}
+
+// The mark under the token an explanation points at.  Its column counts
+// bytes of UTF-8, and a tab reaches the next multiple of 4, as the editor
+// shows it.
+function caretMark({line, column}) {
+  const text = src.value.split('\n')[line - 1] || '';
+  const bytes = new TextEncoder();
+  let visual = 0;
+  let seen = 0;
+  for (const ch of text) {
+    if (seen >= column - 1) break;
+    seen += bytes.encode(ch).length;
+    visual = ch === '\t' ? (Math.floor(visual / 4) + 1) * 4 : visual + 1;
+  }
+  const mark = document.createElement('span');
+  mark.className = 'caret';
+  mark.style.left = `calc(8px + ${visual}ch)`;
+  return mark;
+}
+
+// "program.pas:LINE:COLUMN: KIND: TEXT" lines, as minipas-vm prints them.
+function placed(text, kind) {
+  const out = [];
+  for (const l of text.split('\n')) {
+    const m = new RegExp(`^program\\.pas:(\\d+):(\\d+): ${kind}: (.*)$`).exec(l);
+    if (m) out.push({line: Number(m[1]), column: Number(m[2]), text: m[3]});
+  }
+  return out;
 }
 
 function syncScroll() {
@@ -129,9 +166,10 @@ function compile() {
     // The module returns a status for every compile it can make; anything
     // else is said as a message, never a blank page.
     r = {status: 1, assembly: '', listing: '', stderr: `The compiler failed: ${err}\n`, message: '', errorLine: 0,
-         lines: []};
+         lines: [], explanation: '', warnings: ''};
   }
   state.errorAsm = 0;
+  state.caret = null;
   if (r.status === 0) {
     const changed = !state.good || state.good.assembly !== r.assembly;
     state.good = r;
@@ -141,10 +179,17 @@ function compile() {
       clearTrace();
     }
     $('listing').textContent = r.listing;
-    message(`Compiled: ${state.asmRows.length} lines of assembly.`, true);
+    state.warnings = new Map();
+    for (const w of placed(r.warnings, 'warning')) {
+      const old = state.warnings.get(w.line);
+      state.warnings.set(w.line, (old ? old + '\n' : '') + w.text);
+    }
+    message(`Compiled: ${state.asmRows.length} lines of assembly.` + (r.warnings ? '\n' + r.warnings.trimEnd() : ''), true);
   } else {
     state.errorSource = r.errorLine;
-    message(r.stderr.trimEnd() + (state.good ? '\nThe assembly shown is the last that compiled.' : ''));
+    state.caret = placed(r.explanation, 'error')[0] || null;
+    message(r.stderr.trimEnd() + (r.explanation ? '\n' + r.explanation.trimEnd() : '') +
+            (state.good ? '\nThe assembly shown is the last that compiled.' : ''));
   }
   $('stale').hidden = r.status === 0 || !state.good;
   asmView.classList.toggle('stale', r.status !== 0);

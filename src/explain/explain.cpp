@@ -1,0 +1,137 @@
+#include "explain/explain.h"
+
+#include <algorithm>
+
+#include "errors/errors.h"
+#include "explain/expected.h"
+#include "explain/hints.h"
+#include "explain/source_text.h"
+#include "parser/tokens.h"
+
+namespace {
+
+std::string place(std::string_view file, int line, int column) {
+    return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+}
+
+// The line before (when it holds anything), the line, and the caret.
+std::string context(std::string_view source, int line, int column, int width, bool with_previous) {
+    std::string out;
+    if (with_previous && line > 1 && source_line(source, line - 1).find_first_not_of(" \t\r") != std::string_view::npos)
+        out += show_line(source, line - 1);
+    return out + show_line(source, line) + show_caret(source, line, column, std::max(width, 1));
+}
+
+// The column (from 1, in bytes) of an offset in the source.
+int column_of(std::string_view source, long long offset) {
+    std::size_t at = static_cast<std::size_t>(std::clamp<long long>(offset, 0, static_cast<long long>(source.size())));
+    std::size_t start = at == 0 ? 0 : source.rfind('\n', at - 1);
+    start = start == std::string_view::npos ? 0 : (at == 0 ? 0 : start + 1);
+    return static_cast<int>(at - start) + 1;
+}
+
+std::string hint_line(const std::string& hint) { return hint.empty() ? "" : "  hint: " + hint + "\n"; }
+
+// The column of the '{' whose comment runs past the end of `line`.
+int open_comment_column(std::string_view source, int line) {
+    std::string_view text = source_line(source, line);
+    int open = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (open == 0 && text[i] == '{') open = static_cast<int>(i) + 1;
+        else if (open != 0 && text[i] == '}') open = 0;
+    }
+    return open;
+}
+
+std::string explain_syntax(const compilation& c, int column, std::string_view source, std::string_view file) {
+    const parse_tables& t = language_tables();
+    std::vector<source_token> tokens = source_tokens(source);
+    auto it = std::find_if(tokens.begin(), tokens.end(), [&](const source_token& k) {
+        return k.line == c.at.line && k.column == column;
+    });
+    if (c.at.token == 0 || it == tokens.end()) it = tokens.end() - 1;
+    std::size_t at = static_cast<std::size_t>(it - tokens.begin());
+    const source_token& found = tokens[at];
+
+    // A token missing at the end of the line before: the parse, replayed,
+    // stops at the found token, would take the missing one there, and then
+    // the found one.
+    replay_stop r = replay(t, tokens);
+    if (r.token == at && found.at_line_start && at > 0) {
+        for (char missing : {';', 'e'}) {
+            int code = missing == 'e' ? int{END} : int{missing};
+            std::vector<int> stack = r.stack;
+            if (!would_shift(t, stack, t.terminal_of(code)) || !would_shift(t, stack, t.terminal_of(found.code)))
+                continue;
+            const source_token& last = tokens[at - 1];
+            int end = last.column + static_cast<int>(last.text.size());
+            std::string what = missing == 'e' ? "'end'" : "';'";
+            return place(file, last.line, end) + "error: missing " + what + " at the end of line " +
+                   std::to_string(last.line) + "\n" + context(source, last.line, end, 1, false) +
+                   hint_line(missing == 'e' ? "every 'begin' needs its 'end'" : "';' separates one statement or declaration from the next");
+        }
+    }
+
+    // What would be taken where the replayed parse stopped, before the
+    // engine's default reductions narrowed it; the engine's own state when
+    // the replay stopped elsewhere.
+    std::vector<int> expected =
+        r.token == at ? viable_terminals(t, r.stack) : expected_terminals(t, c.at.state);
+    std::vector<int> codes;
+    for (int term : expected) codes.push_back(t.terminal_code[static_cast<std::size_t>(term)]);
+    std::string what = "the end of the file";
+    if (found.code != 0) what.assign("'").append(found.text).append("'");
+    return place(file, found.line, found.column) + "error: found " + what + " where " + expected_phrase(t, expected) +
+           " was expected\n" + context(source, found.line, found.column, static_cast<int>(found.text.size()), true) +
+           hint_line(syntax_hint(tokens, at, codes));
+}
+
+}  // namespace
+
+std::string explain(const compilation& c, std::string_view source, std::string_view file) {
+    if (c.status == 2 && c.at.line > 0) {
+        int column = open_comment_column(source, c.at.line);
+        if (column == 0) return "";
+        return place(file, c.at.line, column) + "error: comment opened at line " + std::to_string(c.at.line) +
+               ", column " + std::to_string(column) + " does not close on its line\n" +
+               context(source, c.at.line, column, 1, false) +
+               hint_line("a comment is { ... } on one line: close it, and open another on the next");
+    }
+    if (c.status != 1 || c.message.empty()) return "";
+    int column = column_of(source, c.at.offset);
+    if (c.at.state >= 0) return explain_syntax(c, column, source, file);
+
+    std::size_t width = 1;
+    std::string message = c.message;
+    std::string hint;
+    std::string_view undeclared = msg::undeclared_variable;
+    if (c.message.rfind(undeclared, 0) == 0) {
+        std::string name = c.message.substr(undeclared.size());
+        width = name.size();
+        std::string instead = missing_builtin(name);
+        std::string near = nearest_name(name, c.at.names);
+        bool case_only = !near.empty() && std::equal(near.begin(), near.end(), name.begin(), name.end(), [](char x, char y) {
+            return (x | 0x20) == (y | 0x20);
+        });
+        message = "'" + name + "' is not declared";
+        if (case_only) {
+            hint = "did you mean '" + near + "'? names are case-sensitive";
+        } else if (!instead.empty()) {
+            message = "this language has no " + name;
+            hint = instead;
+        } else if (!near.empty()) {
+            hint = "did you mean '" + near + "'?";
+        }
+    } else {
+        // Another error at a token: the habit behind it, if one fits ('x = 5'
+        // reads as a call of x).
+        std::vector<source_token> tokens = source_tokens(source);
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            if (tokens[k].line != c.at.line || tokens[k].column != column) continue;
+            width = std::max<std::size_t>(tokens[k].text.size(), 1);
+            hint = syntax_hint(tokens, k, {});
+        }
+    }
+    return place(file, c.at.line, column) + "error: " + message + "\n" +
+           context(source, c.at.line, column, static_cast<int>(width), false) + hint_line(hint);
+}

@@ -1,0 +1,36 @@
+// The source text as the explanations read it again after a compile: its
+// lines, and its tokens with their places.  Tokens are read by the same rules
+// as the scanner (lexer/lexer.h) but nothing is entered anywhere, so this
+// can run on any text after the compile has finished.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct source_token {
+    int code = 0;  // the scanner's token code (parser/tokens.h); 0 at the end
+    int line = 0;
+    int column = 0;  // from 1, in bytes
+    std::string_view text;
+    int value = 0;  // parserlval for RELOP and MULOP
+    bool at_line_start = false;  // nothing but blanks before it on its line
+};
+
+// Line `n` (from 1) without its end of line; empty past the end.
+std::string_view source_line(std::string_view source, int n);
+
+// Every token up to the end of the text, or up to a comment that does not
+// close on its line, then one end token.
+std::vector<source_token> source_tokens(std::string_view source);
+
+// A line of the source and, under it, a caret at `column` with `~` for the
+// rest of `width` bytes, as a compiler shows a place:
+//     6 |   begin
+//       |   ^~~~~
+std::string show_line(std::string_view source, int line);
+std::string show_caret(std::string_view source, int line, int column, int width);
+
+// The pieces one after another.
+std::string join(std::initializer_list<std::string_view> pieces);
