@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "main/compile.h"
+#include "explain/explain.h"
 #include "vm/run.h"
 
 namespace web {
@@ -56,11 +57,14 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
 run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps) {
     run_result r;
     compilation c = compile_memory(source, true, false);
+    // As minipas-vm says it: the compile error and its explanation, or the
+    // warnings before the run, for the source named program.pas.
     if (c.status != 0) {
         r.status = c.status;
-        r.err = c.report + "\n";
+        r.err = c.report + "\n" + explain(c, source, "program.pas");
         return r;
     }
+    std::string warned = warnings(source, "program.pas");
     vm::SourceInfo info;
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
@@ -69,7 +73,7 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
     std::ostringstream out, err;
     r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep));
     r.out = out.str();
-    r.err = err.str();
+    r.err = warned + err.str();
     return r;
 }
 

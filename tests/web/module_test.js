@@ -295,10 +295,10 @@ test('speed: a long run in the module is within 3 times the native machine', asy
 const os = require('os');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'minipas-module-'));
 function nativeRun(source, input, limit) {
-  const file = path.join(work, 'prog.pas');
-  fs.writeFileSync(file, source);
-  const r = require('child_process').spawnSync(nativeVm, ['--max-steps', String(limit), file],
-                                              {input, encoding: 'utf8'});
+  // Named as the module names a source in its explanations and warnings.
+  fs.writeFileSync(path.join(work, 'program.pas'), source);
+  const r = require('child_process').spawnSync(nativeVm, ['--max-steps', String(limit), 'program.pas'],
+                                              {input, encoding: 'utf8', cwd: work});
   return {status: r.status, stdout: r.stdout, stderr: r.stderr};
 }
 
@@ -362,7 +362,8 @@ test('runSource: a compile error is the compiler\'s line and nothing runs', asyn
   const m = await ready;
   const r = m.runSource('program p(input, output);\nbegin\n  x := 1\nend.\n', '', 1000);
   assert.deepEqual([r.status, r.stdout, r.trace.length], [1, '', 0]);
-  assert.match(r.stderr, /^Error:.* in line 3\n$/);
+  // The compiler's line, then the explanation minipas-vm gives.
+  assert.match(r.stderr, /^Error:Undeclared variable x in line 3\nprogram\.pas:3:3: error: /);
 });
 
 test('runSource trace: source line, cell and value, frame pointer, output so far', async () => {
