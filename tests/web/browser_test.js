@@ -259,7 +259,8 @@ test('work too large for the page, and a lone surrogate, are said as messages', 
   await setProgram('program p(input, output);\nvar a: integer;\nbegin\n  a := -1234567890;\n  while a < 0 do\n    write(a, a, a, a, a, a, a, a, a, a)\nend.\n');
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
   await page.$eval('#max-steps', (el) => { el.value = '100000000'; });
-  await runAndWait();
+  await page.click('#run');
+  await page.waitForFunction(() => /output limit/.test(document.getElementById('messages').textContent), {timeout: 120000});
   assert.match(await text('#messages'), /^Runtime error: output limit of 64 MB reached at line 6 \(assembly line 18\)$/m);
 
   await setProgram('program p(input, output);\nbegin { x\ud800}\nend.\n');
