@@ -11,10 +11,10 @@ namespace web {
 namespace {
 
 // Keeps the first trace_limit steps; the machine tells of no more.
-class FirstSteps : public vm::StepObserver {
+class first_steps : public vm::step_observer {
 public:
-    explicit FirstSteps(std::vector<web::step>& steps) : steps_(steps) {}
-    void step(const vm::Step& s) override {
+    explicit first_steps(std::vector<web::step>& steps) : steps_(steps) {}
+    void step(const vm::step_record& s) override {
         if (steps_.size() >= trace_limit) return;
         web::step k;
         k.line = s.instr.line;
@@ -31,8 +31,8 @@ private:
     std::vector<web::step>& steps_;
 };
 
-vm::RunSettings settings_for(std::uint64_t max_steps, vm::StepObserver* keep) {
-    vm::RunSettings settings;
+vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep) {
+    vm::run_settings settings;
     settings.config.max_steps = max_steps;
     settings.config.output_limit = output_cap;
     // Only the steps kept are watched; the rest run at the machine's speed.
@@ -45,7 +45,7 @@ vm::RunSettings settings_for(std::uint64_t max_steps, vm::StepObserver* keep) {
 
 run_result run_machine(std::string_view assembly, std::string_view input, std::uint64_t max_steps) {
     run_result r;
-    FirstSteps keep(r.trace);
+    first_steps keep(r.trace);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     r.status = vm::run_assembly(assembly, in, out, err, settings_for(max_steps, &keep));
@@ -65,10 +65,10 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
         return r;
     }
     std::string warned = warnings(source, "program.pas");
-    vm::SourceInfo info;
+    vm::source_info info;
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
-    FirstSteps keep(r.trace);
+    first_steps keep(r.trace);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep));

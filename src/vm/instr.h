@@ -13,7 +13,7 @@ namespace vm {
 
 // One opcode per mnemonic and type suffix, so the interpreter never looks at
 // a suffix at run time.
-enum class Op : std::uint8_t {
+enum class opcode : std::uint8_t {
     mov_i, mov_r,
     add_i, add_r, sub_i, sub_r, mul_i, mul_r, div_i, div_r, mod_i, mod_r,
     and_i, and_r, or_i, or_r,
@@ -27,7 +27,7 @@ enum class Op : std::uint8_t {
 
 // Where an operand's datum lives.  The "indirect" modes hold a 4-byte
 // address at the location first.
-enum class Mode : std::uint8_t {
+enum class operand_mode : std::uint8_t {
     none,
     imm,      // #n: the number itself (ival or rval)
     imm_bp,   // #BP+n: the integer BP+n
@@ -38,22 +38,22 @@ enum class Mode : std::uint8_t {
     label,    // #name: ival is the target instruction index
 };
 
-struct Operand {
-    Mode mode = Mode::none;
+struct operand {
+    operand_mode mode = operand_mode::none;
     std::int32_t ival = 0;  // displacement, integer immediate or target
     double rval = 0;        // real immediate
 };
 
-struct Instr {
-    Op op = Op::exit;
-    Operand a, b, c;
+struct instruction {
+    opcode op = opcode::exit;
+    operand a, b, c;
     std::int32_t line = 0;    // line in the assembly file, for errors and traces
     std::int32_t source = 0;  // line of the program's source, 0 when not known
 };
 
-struct Program {
+struct program {
     // Ends with one past_end sentinel, so running off the end needs no check.
-    std::vector<Instr> code;
+    std::vector<instruction> code;
     // Machine text of each instruction (comment dropped) and its readable
     // comment, blanks folded, for traces.
     std::vector<std::string> text;

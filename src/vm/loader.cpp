@@ -18,44 +18,44 @@ namespace {
 
 // What an operand slot of an instruction accepts.  The type decides how an
 // immediate is read; destinations refuse immediates; targets must be labels.
-enum class Role : std::uint8_t { int_src, real_src, int_dst, real_dst, target };
+enum class operand_role : std::uint8_t { int_src, real_src, int_dst, real_dst, target };
 
 // A mnemonic with its suffix, decoded by the shared instruction set.
-struct Form {
-    Op op;
-    std::array<Role, 3> roles;
+struct decoded_form {
+    opcode op;
+    std::array<operand_role, 3> roles;
     int count;
 };
 
 // The machine's opcode for each instruction and suffix (.i, .r); the
 // instruction set says which suffixes exist.
-struct Ops {
-    Op i, r;
+struct opcode_pair {
+    opcode i, r;
 };
-constexpr Ops ops[] = {
-    {Op::mov_i, Op::mov_r},     {Op::add_i, Op::add_r},   {Op::sub_i, Op::sub_r},   {Op::mul_i, Op::mul_r},
-    {Op::div_i, Op::div_r},     {Op::mod_i, Op::mod_r},   {Op::and_i, Op::and_r},   {Op::or_i, Op::or_r},
-    {Op::inttoreal, Op::inttoreal}, {Op::realtoint, Op::realtoint},
-    {Op::je_i, Op::je_r},       {Op::jne_i, Op::jne_r},   {Op::jg_i, Op::jg_r},     {Op::jge_i, Op::jge_r},
-    {Op::jl_i, Op::jl_r},       {Op::jle_i, Op::jle_r},   {Op::jump, Op::jump},     {Op::push, Op::push},
-    {Op::call, Op::call},       {Op::enter, Op::enter},   {Op::leave, Op::leave},   {Op::ret, Op::ret},
-    {Op::incsp, Op::incsp},     {Op::read_i, Op::read_r}, {Op::write_i, Op::write_r}, {Op::exit, Op::exit},
+constexpr opcode_pair ops[] = {
+    {opcode::mov_i, opcode::mov_r},     {opcode::add_i, opcode::add_r},   {opcode::sub_i, opcode::sub_r},   {opcode::mul_i, opcode::mul_r},
+    {opcode::div_i, opcode::div_r},     {opcode::mod_i, opcode::mod_r},   {opcode::and_i, opcode::and_r},   {opcode::or_i, opcode::or_r},
+    {opcode::inttoreal, opcode::inttoreal}, {opcode::realtoint, opcode::realtoint},
+    {opcode::je_i, opcode::je_r},       {opcode::jne_i, opcode::jne_r},   {opcode::jg_i, opcode::jg_r},     {opcode::jge_i, opcode::jge_r},
+    {opcode::jl_i, opcode::jl_r},       {opcode::jle_i, opcode::jle_r},   {opcode::jump, opcode::jump},     {opcode::push, opcode::push},
+    {opcode::call, opcode::call},       {opcode::enter, opcode::enter},   {opcode::leave, opcode::leave},   {opcode::ret, opcode::ret},
+    {opcode::incsp, opcode::incsp},     {opcode::read_i, opcode::read_r}, {opcode::write_i, opcode::write_r}, {opcode::exit, opcode::exit},
 };
 static_assert(std::size(ops) == static_cast<std::size_t>(isa::opcode::exit) + 1, "an opcode for every instruction");
 
-Role role_of(isa::role r, char suffix) {
+operand_role role_of(isa::role r, char suffix) {
     bool real = isa::is_real(r, suffix);
     switch (r.what) {
     case isa::use::value:
-    case isa::use::address: return real ? Role::real_src : Role::int_src;
-    case isa::use::result: return real ? Role::real_dst : Role::int_dst;
-    case isa::use::target: return Role::target;
+    case isa::use::address: return real ? operand_role::real_src : operand_role::int_src;
+    case isa::use::result: return real ? operand_role::real_dst : operand_role::int_dst;
+    case isa::use::target: return operand_role::target;
     }
-    return Role::int_src;
+    return operand_role::int_src;
 }
 
 // "mov.i", "leave": the instruction, if the set has it with that suffix.
-bool find_form(std::string_view mnemonic, Form& form) {
+bool find_form(std::string_view mnemonic, decoded_form& form) {
     std::size_t dot = mnemonic.find('.');
     char suffix = 0;
     if (dot != std::string_view::npos) {
@@ -64,7 +64,7 @@ bool find_form(std::string_view mnemonic, Form& form) {
     }
     const isa::instruction* in = isa::find(mnemonic.substr(0, dot));
     if (!in || !isa::takes_suffix(*in, suffix)) return false;
-    const Ops& o = ops[static_cast<std::size_t>(in->code)];
+    const opcode_pair& o = ops[static_cast<std::size_t>(in->code)];
     form.op = suffix == 'r' ? o.r : o.i;
     form.count = in->count;
     for (std::size_t k = 0; k < 3; ++k) form.roles[k] = role_of(in->roles[k], suffix);
@@ -110,11 +110,11 @@ bool parse_real(std::string_view s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-class Loader {
+class loader {
 public:
-    explicit Loader(std::string_view text) : text_(text) {}
+    explicit loader(std::string_view text) : text_(text) {}
 
-    Program run() {
+    program run() {
         int lineno = 0;
         std::size_t pos = 0;
         while (pos < text_.size() || (pos == text_.size() && lineno == 0)) {
@@ -126,10 +126,10 @@ public:
             pos = nl + 1;
         }
         // Nothing to run, and no line to blame.
-        if (prog_.code.empty()) throw Stop{"no instruction in the file", 0};
+        if (prog_.code.empty()) throw stop{"no instruction in the file", 0};
         resolve_labels();
-        Instr end;
-        end.op = Op::past_end;
+        instruction end;
+        end.op = opcode::past_end;
         end.line = prog_.code.empty() ? 1 : prog_.code.back().line;
         prog_.code.push_back(end);
         prog_.text.emplace_back("(end of program)");
@@ -138,12 +138,12 @@ public:
     }
 
 private:
-    struct Pending {
+    struct pending_label {
         std::size_t instr;
         std::string name;
     };
 
-    [[noreturn]] void fail(const std::string& what) const { throw Stop{what, line_}; }
+    [[noreturn]] void fail(const std::string& what) const { throw stop{what, line_}; }
 
     void do_line(std::string_view raw) {
         std::size_t semi = raw.find(';');
@@ -155,7 +155,7 @@ private:
         while (split < s.size() && !is_blank(s[split])) ++split;
         std::string_view mnemonic = s.substr(0, split);
         std::string_view rest = trim(s.substr(split));
-        Form form;
+        decoded_form form;
         if (!find_form(mnemonic, form)) fail("unknown instruction " + clip(mnemonic));
 
         std::vector<std::string_view> args;
@@ -172,12 +172,12 @@ private:
             fail(std::string(mnemonic) + " takes " + std::to_string(form.count) + " operand" +
                  (form.count == 1 ? "" : "s") + ", not " + std::to_string(args.size()));
 
-        Instr in;
+        instruction in;
         in.op = form.op;
         in.line = line_;
-        Operand* slots[3] = {&in.a, &in.b, &in.c};
+        operand* slots[3] = {&in.a, &in.b, &in.c};
         for (std::size_t i = 0; i < args.size(); ++i)
-            *slots[i] = operand(args[i], form.roles[i], mnemonic);
+            *slots[i] = parse_operand(args[i], form.roles[i], mnemonic);
         prog_.code.push_back(in);
         std::string shown(mnemonic);
         if (!rest.empty()) shown += ' ' + std::string(rest);
@@ -201,37 +201,37 @@ private:
         if (!fresh) fail("duplicate label " + clip(name));
     }
 
-    Operand operand(std::string_view t, Role role, std::string_view mnemonic) {
-        Operand o;
+    operand parse_operand(std::string_view t, operand_role role, std::string_view mnemonic) {
+        operand o;
         if (t.empty()) fail("missing operand of " + std::string(mnemonic));
         const std::string shown = clip(t);
-        if (role == Role::target) {
+        if (role == operand_role::target) {
             if (t.front() != '#' || !is_name(t.substr(1)))
                 fail("target " + shown + " of " + std::string(mnemonic) + " is not a label");
-            o.mode = Mode::label;
+            o.mode = operand_mode::label;
             pending_.push_back({prog_.code.size(), std::string(t.substr(1))});
             if (mnemonic == "call.i")
                 prog_.callee.emplace(static_cast<std::int32_t>(prog_.code.size()), t.substr(1));
             return o;
         }
         if (t.front() == '#') {
-            if (role == Role::int_dst || role == Role::real_dst)
+            if (role == operand_role::int_dst || role == operand_role::real_dst)
                 fail("immediate " + shown + " used as a destination");
             std::string_view v = t.substr(1);
             std::int64_t n = 0;
             double r = 0;
             if (v.starts_with("BP")) {
-                if (role == Role::real_src) fail("address " + shown + " used as a real value");
-                o.mode = Mode::imm_bp;
+                if (role == operand_role::real_src) fail("address " + shown + " used as a real value");
+                o.mode = operand_mode::imm_bp;
                 o.ival = displacement(v.substr(2), shown);
-            } else if (role == Role::real_src && parse_real(v, r)) {
-                o.mode = Mode::imm;
+            } else if (role == operand_role::real_src && parse_real(v, r)) {
+                o.mode = operand_mode::imm;
                 o.rval = r;
-            } else if (role == Role::int_src && looks_integer(v)) {
+            } else if (role == operand_role::int_src && looks_integer(v)) {
                 if (!parse_int(v, n) || n < std::numeric_limits<std::int32_t>::min() ||
                     n > std::numeric_limits<std::int32_t>::max())
                     fail("integer immediate " + shown + " out of range");
-                o.mode = Mode::imm;
+                o.mode = operand_mode::imm;
                 o.ival = static_cast<std::int32_t>(n);
             } else if (parse_real(v, r)) {
                 fail("real immediate " + shown + " in an integer instruction");
@@ -246,11 +246,11 @@ private:
         if (indirect) t.remove_prefix(1);
         std::int64_t n = 0;
         if (t.starts_with("BP")) {
-            o.mode = indirect ? Mode::ind_bp : Mode::bp;
+            o.mode = indirect ? operand_mode::ind_bp : operand_mode::bp;
             o.ival = displacement(t.substr(2), shown);
         } else if (parse_int(t, n) && n >= std::numeric_limits<std::int32_t>::min() &&
                    n <= std::numeric_limits<std::int32_t>::max()) {
-            o.mode = indirect ? Mode::ind_abs : Mode::abs;
+            o.mode = indirect ? operand_mode::ind_abs : operand_mode::abs;
             o.ival = static_cast<std::int32_t>(n);
         } else {
             fail("malformed operand " + shown);
@@ -272,25 +272,25 @@ private:
     }
 
     void resolve_labels() {
-        for (const Pending& p : pending_) {
-            Instr& in = prog_.code[p.instr];
+        for (const pending_label& p : pending_) {
+            instruction& in = prog_.code[p.instr];
             auto it = labels_.find(p.name);
-            if (it == labels_.end()) throw Stop{"undefined label " + clip(p.name), in.line};
-            Operand* slots[3] = {&in.a, &in.b, &in.c};
-            for (Operand* o : slots)
-                if (o->mode == Mode::label) o->ival = it->second;
+            if (it == labels_.end()) throw stop{"undefined label " + clip(p.name), in.line};
+            operand* slots[3] = {&in.a, &in.b, &in.c};
+            for (operand* o : slots)
+                if (o->mode == operand_mode::label) o->ival = it->second;
         }
     }
 
     std::string_view text_;
     int line_ = 0;
-    Program prog_;
+    program prog_;
     std::unordered_map<std::string, std::int32_t> labels_;
-    std::vector<Pending> pending_;
+    std::vector<pending_label> pending_;
 };
 
 }  // namespace
 
-Program load_program(std::string_view text) { return Loader(text).run(); }
+program load_program(std::string_view text) { return loader(text).run(); }
 
 }  // namespace vm

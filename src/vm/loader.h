@@ -11,6 +11,6 @@ namespace vm {
 
 // Parses the whole text at once; throws Stop, with its line, on the first
 // bad line.
-Program load_program(std::string_view text);
+program load_program(std::string_view text);
 
 }  // namespace vm

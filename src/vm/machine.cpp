@@ -16,10 +16,10 @@ namespace {
 
 // Thrown inside the loop, which adds the line and calls of the current
 // instruction, or of the instruction `at` when there is one.
-[[noreturn, gnu::cold, gnu::noinline]] void fault(std::string message) { throw Stop{std::move(message)}; }
+[[noreturn, gnu::cold, gnu::noinline]] void fault(std::string message) { throw stop{std::move(message)}; }
 
 [[noreturn, gnu::cold, gnu::noinline]] void fault_output(std::int32_t at) {
-    throw Stop{"cannot write output", 0, at};
+    throw stop{"cannot write output", 0, at};
 }
 
 // "64 MB" for a whole number of MiB, otherwise bytes.
@@ -80,8 +80,8 @@ std::int32_t wrap_mul(std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
-Machine::Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
-                 StepObserver* observer)
+machine::machine(const program& prog, const machine_config& cfg, std::istream& in, std::ostream& out,
+                 step_observer* observer)
     : prog_(prog), cfg_(cfg), in_(in), out_(out), observer_(observer) {
     // calloc: untouched pages of a large memory cost nothing.
     mem_.reset(static_cast<unsigned char*>(std::calloc(cfg_.memory, 1)));
@@ -93,7 +93,7 @@ Machine::Machine(const Program& prog, const Config& cfg, std::istream& in, std::
 // 20% less time (paired whole-process runs, median of 12 pairs).
 // An observer is told of the first steps only: then the run goes on in the
 // unobserved loop from where the observed one left it.
-void Machine::run() {
+void machine::run() {
     regs_.ip = prog_.code.data();
     regs_.sp = regs_.bp = static_cast<std::int32_t>(cfg_.memory);
     regs_.budget = cfg_.max_steps;
@@ -102,15 +102,15 @@ void Machine::run() {
 }
 
 template <bool Observed>
-bool Machine::loop() {
+bool machine::loop() {
     // Everything the loop touches lives in locals: stores into the memory
     // array could alias members and would force reloads on every step.
     unsigned char* const mem = mem_.get();
     const std::uint64_t memsize = cfg_.memory;
     const std::int64_t stack_bottom = static_cast<std::int64_t>(cfg_.memory - cfg_.stack);
-    const Instr* const code = prog_.code.data();
+    const instruction* const code = prog_.code.data();
     const std::int64_t ncode = static_cast<std::int64_t>(prog_.code.size()) - 1;
-    const Instr* ip = regs_.ip;
+    const instruction* ip = regs_.ip;
     std::int32_t sp = regs_.sp;
     std::int32_t bp = regs_.bp;
     std::uint64_t budget = regs_.budget;
@@ -118,36 +118,36 @@ bool Machine::loop() {
     const std::uint64_t unobserved =
         cfg_.max_steps - (cfg_.observed_steps < cfg_.max_steps ? cfg_.observed_steps : cfg_.max_steps);
     const std::size_t max_calls = static_cast<std::size_t>(cfg_.stack / 4);
-    Recorder tr(prog_, observer_);
+    recorder tr(prog_, observer_);
 
     auto check = [&](std::int64_t a, std::uint64_t size) -> unsigned char* {
         if (static_cast<std::uint64_t>(a) > memsize - size) fault_address(a);
         return mem + a;
     };
     // Effective address of a memory operand.
-    auto ea = [&](const Operand& o) -> std::int64_t {
+    auto ea = [&](const operand& o) -> std::int64_t {
         switch (o.mode) {
-        case Mode::abs: return o.ival;
-        case Mode::bp: return std::int64_t{bp} + o.ival;
-        case Mode::ind_abs: return load_int(check(o.ival, 4));
+        case operand_mode::abs: return o.ival;
+        case operand_mode::bp: return std::int64_t{bp} + o.ival;
+        case operand_mode::ind_abs: return load_int(check(o.ival, 4));
         default: return load_int(check(std::int64_t{bp} + o.ival, 4));
         }
     };
-    auto geti = [&](const Operand& o) -> std::int32_t {
-        if (o.mode == Mode::imm) return o.ival;
-        if (o.mode == Mode::imm_bp) return wrap_add(bp, o.ival);
+    auto geti = [&](const operand& o) -> std::int32_t {
+        if (o.mode == operand_mode::imm) return o.ival;
+        if (o.mode == operand_mode::imm_bp) return wrap_add(bp, o.ival);
         return load_int(check(ea(o), 4));
     };
-    auto getr = [&](const Operand& o) -> double {
-        if (o.mode == Mode::imm) return o.rval;
+    auto getr = [&](const operand& o) -> double {
+        if (o.mode == operand_mode::imm) return o.rval;
         return load_real(check(ea(o), 8));
     };
-    auto puti = [&](const Operand& o, std::int32_t v) {
+    auto puti = [&](const operand& o, std::int32_t v) {
         std::int64_t a = ea(o);
         store_int(check(a, 4), v);
         if constexpr (Observed) tr.wrote_int(a, v);
     };
-    auto putr = [&](const Operand& o, double v) {
+    auto putr = [&](const operand& o, double v) {
         std::int64_t a = ea(o);
         store_real(check(a, 8), v);
         if constexpr (Observed) tr.wrote_real(a, v);
@@ -209,18 +209,18 @@ bool Machine::loop() {
             }
             if (budget == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
             --budget;
-            const Instr& in = *ip;
+            const instruction& in = *ip;
             if constexpr (Observed) tr.begin(static_cast<std::int32_t>(ip - code));
             switch (in.op) {
-            case Op::mov_i: puti(in.b, geti(in.a)); ++ip; break;
-            case Op::mov_r: putr(in.b, getr(in.a)); ++ip; break;
-            case Op::add_i: puti(in.c, wrap_add(geti(in.a), geti(in.b))); ++ip; break;
-            case Op::add_r: putr(in.c, getr(in.a) + getr(in.b)); ++ip; break;
-            case Op::sub_i: puti(in.c, wrap_sub(geti(in.a), geti(in.b))); ++ip; break;
-            case Op::sub_r: putr(in.c, getr(in.a) - getr(in.b)); ++ip; break;
-            case Op::mul_i: puti(in.c, wrap_mul(geti(in.a), geti(in.b))); ++ip; break;
-            case Op::mul_r: putr(in.c, getr(in.a) * getr(in.b)); ++ip; break;
-            case Op::div_i: {
+            case opcode::mov_i: puti(in.b, geti(in.a)); ++ip; break;
+            case opcode::mov_r: putr(in.b, getr(in.a)); ++ip; break;
+            case opcode::add_i: puti(in.c, wrap_add(geti(in.a), geti(in.b))); ++ip; break;
+            case opcode::add_r: putr(in.c, getr(in.a) + getr(in.b)); ++ip; break;
+            case opcode::sub_i: puti(in.c, wrap_sub(geti(in.a), geti(in.b))); ++ip; break;
+            case opcode::sub_r: putr(in.c, getr(in.a) - getr(in.b)); ++ip; break;
+            case opcode::mul_i: puti(in.c, wrap_mul(geti(in.a), geti(in.b))); ++ip; break;
+            case opcode::mul_r: putr(in.c, getr(in.a) * getr(in.b)); ++ip; break;
+            case opcode::div_i: {
                 std::int32_t x = geti(in.a), y = geti(in.b);
                 if (y == 0) fault("division by zero");
                 // The one quotient that overflows wraps back to itself.
@@ -228,43 +228,43 @@ bool Machine::loop() {
                 ++ip;
                 break;
             }
-            case Op::div_r: {
+            case opcode::div_r: {
                 double x = getr(in.a), y = getr(in.b);
                 if (y == 0) fault("division by zero");
                 putr(in.c, x / y);
                 ++ip;
                 break;
             }
-            case Op::mod_i: {
+            case opcode::mod_i: {
                 std::int32_t x = geti(in.a), y = geti(in.b);
                 if (y == 0) fault("division by zero");
                 puti(in.c, y == -1 ? 0 : x % y);
                 ++ip;
                 break;
             }
-            case Op::mod_r: {
+            case opcode::mod_r: {
                 double x = getr(in.a), y = getr(in.b);
                 if (y == 0) fault("division by zero");
                 putr(in.c, std::fmod(x, y));
                 ++ip;
                 break;
             }
-            case Op::and_i: puti(in.c, (geti(in.a) != 0 && geti(in.b) != 0) ? 1 : 0); ++ip; break;
-            case Op::and_r: putr(in.c, (getr(in.a) != 0 && getr(in.b) != 0) ? 1.0 : 0.0); ++ip; break;
-            case Op::or_i: {
+            case opcode::and_i: puti(in.c, (geti(in.a) != 0 && geti(in.b) != 0) ? 1 : 0); ++ip; break;
+            case opcode::and_r: putr(in.c, (getr(in.a) != 0 && getr(in.b) != 0) ? 1.0 : 0.0); ++ip; break;
+            case opcode::or_i: {
                 bool x = geti(in.a) != 0, y = geti(in.b) != 0;
                 puti(in.c, (x || y) ? 1 : 0);
                 ++ip;
                 break;
             }
-            case Op::or_r: {
+            case opcode::or_r: {
                 bool x = getr(in.a) != 0, y = getr(in.b) != 0;
                 putr(in.c, (x || y) ? 1.0 : 0.0);
                 ++ip;
                 break;
             }
-            case Op::inttoreal: putr(in.b, static_cast<double>(geti(in.a))); ++ip; break;
-            case Op::realtoint: {
+            case opcode::inttoreal: putr(in.b, static_cast<double>(geti(in.a))); ++ip; break;
+            case opcode::realtoint: {
                 double x = getr(in.a);
                 // Written so that a NaN fails the test too.
                 if (!(x > -2147483649.0 && x < 2147483648.0)) {
@@ -275,21 +275,21 @@ bool Machine::loop() {
                 ++ip;
                 break;
             }
-            case Op::je_i: branch(geti(in.a) == geti(in.b)); break;
-            case Op::je_r: branch(getr(in.a) == getr(in.b)); break;
-            case Op::jne_i: branch(geti(in.a) != geti(in.b)); break;
-            case Op::jne_r: branch(getr(in.a) != getr(in.b)); break;
-            case Op::jg_i: branch(geti(in.a) > geti(in.b)); break;
-            case Op::jg_r: branch(getr(in.a) > getr(in.b)); break;
-            case Op::jge_i: branch(geti(in.a) >= geti(in.b)); break;
-            case Op::jge_r: branch(getr(in.a) >= getr(in.b)); break;
-            case Op::jl_i: branch(geti(in.a) < geti(in.b)); break;
-            case Op::jl_r: branch(getr(in.a) < getr(in.b)); break;
-            case Op::jle_i: branch(geti(in.a) <= geti(in.b)); break;
-            case Op::jle_r: branch(getr(in.a) <= getr(in.b)); break;
-            case Op::jump: ip = code + in.a.ival; break;
-            case Op::push: push(geti(in.a)); ++ip; break;
-            case Op::call:
+            case opcode::je_i: branch(geti(in.a) == geti(in.b)); break;
+            case opcode::je_r: branch(getr(in.a) == getr(in.b)); break;
+            case opcode::jne_i: branch(geti(in.a) != geti(in.b)); break;
+            case opcode::jne_r: branch(getr(in.a) != getr(in.b)); break;
+            case opcode::jg_i: branch(geti(in.a) > geti(in.b)); break;
+            case opcode::jg_r: branch(getr(in.a) > getr(in.b)); break;
+            case opcode::jge_i: branch(geti(in.a) >= geti(in.b)); break;
+            case opcode::jge_r: branch(getr(in.a) >= getr(in.b)); break;
+            case opcode::jl_i: branch(geti(in.a) < geti(in.b)); break;
+            case opcode::jl_r: branch(getr(in.a) < getr(in.b)); break;
+            case opcode::jle_i: branch(geti(in.a) <= geti(in.b)); break;
+            case opcode::jle_r: branch(getr(in.a) <= getr(in.b)); break;
+            case opcode::jump: ip = code + in.a.ival; break;
+            case opcode::push: push(geti(in.a)); ++ip; break;
+            case opcode::call:
                 // The return address is the index of the next instruction.
                 push(static_cast<std::int32_t>(ip - code + 1));
                 // Each active call holds at least its return address on the
@@ -300,7 +300,7 @@ bool Machine::loop() {
                 calls_.push_back(static_cast<std::int32_t>(ip - code));
                 ip = code + in.a.ival;
                 break;
-            case Op::enter: {
+            case opcode::enter: {
                 std::int32_t n = geti(in.a);
                 push(bp);
                 bp = sp;
@@ -312,7 +312,7 @@ bool Machine::loop() {
                 ++ip;
                 break;
             }
-            case Op::leave:
+            case opcode::leave:
                 move_sp(bp);
                 bp = pop();
                 if constexpr (Observed) {
@@ -321,7 +321,7 @@ bool Machine::loop() {
                 }
                 ++ip;
                 break;
-            case Op::ret: {
+            case opcode::ret: {
                 std::int32_t to = pop();
                 if (to < 0 || to > ncode) fault("return address " + std::to_string(to) + " is not an instruction");
                 if constexpr (Observed) tr.reg("SP", sp);
@@ -329,12 +329,12 @@ bool Machine::loop() {
                 ip = code + to;
                 break;
             }
-            case Op::incsp:
+            case opcode::incsp:
                 move_sp(std::int64_t{sp} + geti(in.a));
                 if constexpr (Observed) tr.reg("SP", sp);
                 ++ip;
                 break;
-            case Op::read_i: {
+            case opcode::read_i: {
                 std::string token = read_token();
                 std::int32_t v;
                 if (token.size() > max_input_token || !parse_input_int(token, v))
@@ -343,7 +343,7 @@ bool Machine::loop() {
                 ++ip;
                 break;
             }
-            case Op::read_r: {
+            case opcode::read_r: {
                 std::string token = read_token();
                 double v;
                 if (token.size() > max_input_token || !parse_input_real(token, v))
@@ -352,7 +352,7 @@ bool Machine::loop() {
                 ++ip;
                 break;
             }
-            case Op::write_i: {
+            case opcode::write_i: {
                 char num[16];
                 auto r = std::to_chars(num, num + sizeof num, geti(in.a));
                 std::size_t n = static_cast<std::size_t>(r.ptr - num);
@@ -363,7 +363,7 @@ bool Machine::loop() {
                 ++ip;
                 break;
             }
-            case Op::write_r: {
+            case opcode::write_r: {
                 char num[32];
                 std::size_t n = format_real(getr(in.a), num);
                 if (out_.written() + n + 1 > cfg_.output_limit) fault_output_limit(cfg_.output_limit);
@@ -373,23 +373,23 @@ bool Machine::loop() {
                 ++ip;
                 break;
             }
-            case Op::exit:
+            case opcode::exit:
                 if constexpr (Observed) tr.end(bp, out_.written());
                 steps_ = cfg_.max_steps - budget;
                 if (!out_.flush()) fault_output(out_.first());
                 return true;
-            case Op::past_end: fault("ran past the last instruction");
+            case opcode::past_end: fault("ran past the last instruction");
             }
             if constexpr (Observed) tr.end(bp, out_.written());
         }
-    } catch (Stop& f) {
+    } catch (stop& f) {
         if constexpr (Observed) tr.end(bp, out_.written());
         steps_ = cfg_.max_steps - budget;
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.
         out_.flush();
-        if (f.at >= 0) throw Stop{std::move(f.message), code[f.at].line, f.at, std::move(out_calls_)};
-        throw Stop{std::move(f.message), ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
+        if (f.at >= 0) throw stop{std::move(f.message), code[f.at].line, f.at, std::move(out_calls_)};
+        throw stop{std::move(f.message), ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
     }
 }
 

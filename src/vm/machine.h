@@ -18,7 +18,7 @@
 
 namespace vm {
 
-struct Config {
+struct machine_config {
     std::uint64_t memory = 64u << 20;  // bytes; at most INT32_MAX
     std::uint64_t stack = 16u << 20;   // bytes at the top of memory
     std::uint64_t max_steps = std::numeric_limits<std::uint64_t>::max();
@@ -32,11 +32,11 @@ struct Config {
 // The longest input token read: a longer one is an invalid number.
 constexpr std::size_t max_input_token = 4096;
 
-class Machine {
+class machine {
 public:
     // `observer` may be null.  `cfg` must have been checked (see options).
-    Machine(const Program& prog, const Config& cfg, std::istream& in, std::ostream& out,
-            StepObserver* observer = nullptr);
+    machine(const program& prog, const machine_config& cfg, std::istream& in, std::ostream& out,
+            step_observer* observer = nullptr);
 
     // Runs from the first instruction to exit; a run that ends in an error
     // throws Stop with its line, instruction and calls.
@@ -51,22 +51,22 @@ private:
     bool loop();
 
     struct Registers {
-        const Instr* ip = nullptr;
+        const instruction* ip = nullptr;
         std::int32_t sp = 0;
         std::int32_t bp = 0;
         std::uint64_t budget = 0;  // steps left
     };
 
-    struct FreeDeleter {
+    struct free_deleter {
         void operator()(unsigned char* p) const { std::free(p); }
     };
 
-    const Program& prog_;
-    Config cfg_;
-    std::unique_ptr<unsigned char[], FreeDeleter> mem_;
+    const program& prog_;
+    machine_config cfg_;
+    std::unique_ptr<unsigned char[], free_deleter> mem_;
     std::istream& in_;
-    Output out_;
-    StepObserver* observer_;
+    output_buffer out_;
+    step_observer* observer_;
     std::uint64_t steps_ = 0;
     Registers regs_;
     // The machine's own record of active calls (indices of call

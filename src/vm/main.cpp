@@ -53,7 +53,7 @@ protected:
 // without end stops where minipas stops), writes the files asked for (what
 // there is of them, even after a compile error, as minipas leaves them),
 // then runs.
-int run_source(std::istream& source, const vm::Options& opt, const vm::RunSettings& settings) {
+int run_source(std::istream& source, const vm::options& opt, const vm::run_settings& settings) {
     std::stringbuf assembly(std::ios::out), listing(std::ios::out);
     null_buffer dropped;
     // The storage map only for --trace, which names cells with it.
@@ -82,7 +82,7 @@ int run_source(std::istream& source, const vm::Options& opt, const vm::RunSettin
     if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
     std::cerr.flush();
     if (opt.check) return 0;
-    vm::SourceInfo info;
+    vm::source_info info;
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
     for (const storage_scope& scope : c.map) {
@@ -101,10 +101,10 @@ int main(int argc, char** argv) {
     // A write past the file size limit then fails, and is reported, instead
     // of ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
-    vm::Options opt;
+    vm::options opt;
     try {
         opt = vm::parse_options(argc, argv);
-    } catch (const vm::Stop& e) {
+    } catch (const vm::stop& e) {
         std::cerr << "minipas-vm: " << e.message << '\n' << vm::usage_text;
         return 2;
     }
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    vm::RunSettings settings;
+    vm::run_settings settings;
     settings.config = opt.config;
     settings.trace = opt.trace;
     settings.stats = opt.stats;

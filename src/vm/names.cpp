@@ -24,17 +24,17 @@ const NamedScope* CellNames::find(const std::string& name) const {
     return nullptr;
 }
 
-void CellNames::step(const Step& s) {
+void CellNames::step(const step_record& s) {
     switch (s.instr.op) {
-    case Op::call: {
+    case opcode::call: {
         auto callee = prog_.callee.find(s.index);
         frames_.push_back({callee == prog_.callee.end() ? nullptr : find(callee->second), 0, false});
         break;
     }
-    case Op::enter:
+    case opcode::enter:
         if (!frames_.empty() && !frames_.back().entered) frames_.back() = {frames_.back().scope, s.bp, true};
         break;
-    case Op::ret:
+    case opcode::ret:
         if (!frames_.empty()) frames_.pop_back();
         break;
     default: break;

@@ -27,16 +27,16 @@ struct NamedScope {
     std::vector<NamedCell> cells;
 };
 
-struct Program;
-struct Step;
+struct program;
+struct step_record;
 
 // Follows calls (a frame named by the call's target), enter (the frame's
 // pointer) and return, and names an address by the innermost frame that
 // holds it, then the globals: "sum", "a[3]", "$t1"; empty for none.
 class CellNames {
 public:
-    explicit CellNames(const Program& prog) : prog_(prog) {}
-    void step(const Step& s);
+    explicit CellNames(const program& prog) : prog_(prog) {}
+    void step(const step_record& s);
     std::string name(std::int64_t addr) const;
     // `wrote` with each "[ADDR]=" whose address has a name as "NAME=".
     std::string rename(std::string_view wrote) const;
@@ -49,7 +49,7 @@ private:
     };
     const NamedScope* find(const std::string& name) const;
 
-    const Program& prog_;
+    const program& prog_;
     std::vector<Frame> frames_;
 };
 

@@ -23,12 +23,12 @@ bool parse_input_real(const std::string& token, double& out);
 // and each one is a short line.  A failed write is only seen when the buffer
 // goes out, so the buffer remembers the first write instruction it holds:
 // that instruction is the earliest whose text is not known to have got out.
-class Output {
+class output_buffer {
 public:
-    explicit Output(std::ostream& os) : os_(os) {}
-    ~Output() { flush(); }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+    explicit output_buffer(std::ostream& os) : os_(os) {}
+    ~output_buffer() { flush(); }
+    output_buffer(const output_buffer&) = delete;
+    output_buffer& operator=(const output_buffer&) = delete;
 
     bool empty() const { return buf_.empty(); }
     // Bytes given so far, sent on or not.

@@ -40,14 +40,14 @@ std::uint64_t number(std::string_view opt, std::string_view text, bool size_suff
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
         v > std::numeric_limits<std::uint64_t>::max() / scale)
-        throw Stop{std::string(opt) + " needs a number, not '" + std::string(text) + "'"};
+        throw stop{std::string(opt) + " needs a number, not '" + std::string(text) + "'"};
     return v * scale;
 }
 
 }  // namespace
 
-Options parse_options(int argc, const char* const* argv) {
-    Options o;
+options parse_options(int argc, const char* const* argv) {
+    options o;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view value;
@@ -61,7 +61,7 @@ Options parse_options(int argc, const char* const* argv) {
         }
         auto take = [&]() {
             if (has_value) return value;
-            if (i + 1 >= argc) throw Stop{std::string(arg) + " needs a value"};
+            if (i + 1 >= argc) throw stop{std::string(arg) + " needs a value"};
             return std::string_view(argv[++i]);
         };
         if (arg == "--memory") o.config.memory = number(arg, take(), true);
@@ -71,27 +71,27 @@ Options parse_options(int argc, const char* const* argv) {
         else if (arg == "--listing") o.listing_out = take();
         else if (has_value && (arg == "--trace" || arg == "--stats" || arg == "--help" || arg == "--check" ||
                                arg == "--no-warnings"))
-            throw Stop{std::string(arg) + " takes no value"};
+            throw stop{std::string(arg) + " takes no value"};
         else if (arg == "--trace") o.trace = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--check") o.check = true;
         else if (arg == "--no-warnings") o.no_warnings = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
-        else if (arg.starts_with("-") && arg != "-") throw Stop{"unknown option " + std::string(arg)};
-        else if (!o.file.empty()) throw Stop{"more than one file named"};
+        else if (arg.starts_with("-") && arg != "-") throw stop{"unknown option " + std::string(arg)};
+        else if (!o.file.empty()) throw stop{"more than one file named"};
         else o.file = arg;
     }
     if (o.help) return o;
-    if (o.file.empty()) throw Stop{"no program named"};
+    if (o.file.empty()) throw stop{"no program named"};
     if (!o.source() && (!o.asm_out.empty() || !o.listing_out.empty()))
-        throw Stop{"--asm and --listing need a PROG.pas to compile"};
-    if (!o.source() && o.check) throw Stop{"--check needs a PROG.pas to compile"};
+        throw stop{"--asm and --listing need a PROG.pas to compile"};
+    if (!o.source() && o.check) throw stop{"--check needs a PROG.pas to compile"};
     if (!o.asm_out.empty() && same_output(o.asm_out.c_str(), o.listing_out.c_str()))
-        throw Stop{"--asm and --listing name the same file"};
+        throw stop{"--asm and --listing name the same file"};
     // SP starts at the top of memory and must fit in a 4-byte integer.
     if (o.config.memory < 16 || o.config.memory > std::numeric_limits<std::int32_t>::max())
-        throw Stop{"--memory must be between 16 and 2147483647 bytes"};
-    if (o.config.stack > o.config.memory) throw Stop{"--stack must not exceed --memory"};
+        throw stop{"--memory must be between 16 and 2147483647 bytes"};
+    if (o.config.stack > o.config.memory) throw stop{"--stack must not exceed --memory"};
     return o;
 }
 

@@ -8,8 +8,8 @@
 
 namespace vm {
 
-struct Options {
-    Config config;
+struct options {
+    machine_config config;
     bool trace = false;
     bool stats = false;
     bool help = false;
@@ -27,6 +27,6 @@ struct Options {
 extern const char* const usage_text;
 
 // Throws Stop for anything it cannot accept, limits included.
-Options parse_options(int argc, const char* const* argv);
+options parse_options(int argc, const char* const* argv);
 
 }  // namespace vm

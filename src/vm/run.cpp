@@ -23,8 +23,8 @@ int report(std::ostream& err, const std::string& message, int line) {
 }
 
 // One line of the call chain: the subprogram a call entered, and where.
-std::string called(const Program& prog, std::int32_t call) {
-    const Instr& in = prog.code[static_cast<std::size_t>(call)];
+std::string called(const program& prog, std::int32_t call) {
+    const instruction& in = prog.code[static_cast<std::size_t>(call)];
     auto name = prog.callee.find(call);
     std::string who = name == prog.callee.end() ? std::string("?") : clip(name->second);
     if (auto k = prog.kind.find(who); k != prog.kind.end()) who = k->second + " " + who;
@@ -34,7 +34,7 @@ std::string called(const Program& prog, std::int32_t call) {
 
 // The error line, then the active subprograms innermost first.  Endless
 // recursion would list millions: the ten innermost and ten outermost do.
-int report(std::ostream& err, const Program& prog, const Stop& e) {
+int report(std::ostream& err, const program& prog, const stop& e) {
     err << "Runtime error: " << e.message << " at " << where(prog, prog.code[static_cast<std::size_t>(e.at)])
         << '\n';
     constexpr std::size_t ends = 10;
@@ -51,17 +51,17 @@ int report(std::ostream& err, const Program& prog, const Stop& e) {
 }
 
 // Both the trace and a caller's observer see every step.
-class Both : public StepObserver {
+class both_observers : public step_observer {
 public:
-    Both(StepObserver& a, StepObserver& b) : a_(a), b_(b) {}
-    void step(const Step& s) override {
+    both_observers(step_observer& a, step_observer& b) : a_(a), b_(b) {}
+    void step(const step_record& s) override {
         a_.step(s);
         b_.step(s);
     }
 
 private:
-    StepObserver& a_;
-    StepObserver& b_;
+    step_observer& a_;
+    step_observer& b_;
 };
 
 void print_stats(std::ostream& err, std::uint64_t steps, double wall, double cpu) {
@@ -76,15 +76,15 @@ void print_stats(std::ostream& err, std::uint64_t steps, double wall, double cpu
 
 }  // namespace
 
-int run_loaded(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
-               const RunSettings& settings);
+int run_loaded(const program& prog, std::istream& in, std::ostream& out, std::ostream& err,
+               const run_settings& settings);
 
 int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std::ostream& err,
-                 const RunSettings& settings) {
-    Program prog;
+                 const run_settings& settings) {
+    program prog;
     try {
         prog = load_program(text);
-    } catch (const Stop& e) {
+    } catch (const stop& e) {
         return report(err, e.message, e.line);
     } catch (const std::bad_alloc&) {
         return report(err, "out of memory", 0);
@@ -92,8 +92,8 @@ int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std
     return run_program(prog, in, out, err, settings);
 }
 
-int run_program(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
-                const RunSettings& settings) {
+int run_program(const program& prog, std::istream& in, std::ostream& out, std::ostream& err,
+                const run_settings& settings) {
     try {
         return run_loaded(prog, in, out, err, settings);
     } catch (const std::bad_alloc&) {
@@ -103,20 +103,20 @@ int run_program(const Program& prog, std::istream& in, std::ostream& out, std::o
     }
 }
 
-int run_loaded(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
-               const RunSettings& settings) {
-    TracePrinter printer(prog, err);
-    StepObserver* observer = settings.observer;
-    Both both(printer, settings.observer ? *settings.observer : printer);
-    if (settings.trace) observer = settings.observer ? &both : static_cast<StepObserver*>(&printer);
+int run_loaded(const program& prog, std::istream& in, std::ostream& out, std::ostream& err,
+               const run_settings& settings) {
+    trace_printer printer(prog, err);
+    step_observer* observer = settings.observer;
+    both_observers both(printer, settings.observer ? *settings.observer : printer);
+    if (settings.trace) observer = settings.observer ? &both : static_cast<step_observer*>(&printer);
 
     int status = 0;
     auto start = std::chrono::steady_clock::now();
     std::clock_t cpu_start = std::clock();
-    Machine machine(prog, settings.config, in, out, observer);
+    machine m(prog, settings.config, in, out, observer);
     try {
-        machine.run();
-    } catch (const Stop& e) {
+        m.run();
+    } catch (const stop& e) {
         status = report(err, prog, e);
     }
     if (settings.stats) {
@@ -124,17 +124,17 @@ int run_loaded(const Program& prog, std::istream& in, std::ostream& out, std::os
         // says how fast the interpreter is.
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-        print_stats(err, machine.steps(), wall, cpu);
+        print_stats(err, m.steps(), wall, cpu);
     }
     return status;
 }
 
-int run_compiled(std::string_view assembly, const SourceInfo& source, std::istream& in, std::ostream& out,
-                 std::ostream& err, const RunSettings& settings) {
-    Program prog;
+int run_compiled(std::string_view assembly, const source_info& source, std::istream& in, std::ostream& out,
+                 std::ostream& err, const run_settings& settings) {
+    program prog;
     try {
         prog = load_program(assembly);
-    } catch (const Stop& e) {
+    } catch (const stop& e) {
         return report(err, e.message, e.line);
     } catch (const std::bad_alloc&) {
         return report(err, "out of memory", 0);
@@ -142,7 +142,7 @@ int run_compiled(std::string_view assembly, const SourceInfo& source, std::istre
     prog.from_source = true;
     prog.kind = source.kinds;
     prog.scopes = source.scopes;
-    for (Instr& i : prog.code) {
+    for (instruction& i : prog.code) {
         auto at = static_cast<std::size_t>(i.line) - 1;
         i.source = at < source.lines.size() ? source.lines[at] : 0;
     }

@@ -15,27 +15,27 @@
 
 namespace vm {
 
-struct RunSettings {
-    Config config;  // checked already (see options)
+struct run_settings {
+    machine_config config;  // checked already (see options)
     bool trace = false;  // --trace, on the error stream
     bool stats = false;  // --stats, on the error stream
     // Told of every step, besides the trace; may be null.
-    StepObserver* observer = nullptr;
+    step_observer* observer = nullptr;
 };
 
 // Loads assembly text and runs it: 0 when the program reaches its end, 3 when
 // it does not load or stops on an error (one error line on `err`).
 int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std::ostream& err,
-                 const RunSettings& settings);
+                 const run_settings& settings);
 
 // The same for a program loaded already.
-int run_program(const Program& prog, std::istream& in, std::ostream& out, std::ostream& err,
-                const RunSettings& settings);
+int run_program(const program& prog, std::istream& in, std::ostream& out, std::ostream& err,
+                const run_settings& settings);
 
 // What the compiler knows of its assembly: the source line of each
 // assembly line (lines[i] for line i+1, 0 for none), the kind of each
 // subprogram ("function" or "procedure") by name, and its storage map.
-struct SourceInfo {
+struct source_info {
     std::vector<int> lines;
     std::unordered_map<std::string, std::string> kinds;
     // The storage of each scope, for a trace that names cells; may be empty.
@@ -44,7 +44,7 @@ struct SourceInfo {
 
 // Runs a program compiled in this process: error lines and the trace name
 // source lines beside assembly lines.
-int run_compiled(std::string_view assembly, const SourceInfo& source, std::istream& in, std::ostream& out,
-                 std::ostream& err, const RunSettings& settings);
+int run_compiled(std::string_view assembly, const source_info& source, std::istream& in, std::ostream& out,
+                 std::ostream& err, const run_settings& settings);
 
 }  // namespace vm

@@ -10,9 +10,9 @@
 namespace vm {
 
 // One executed instruction, as an observer of the run sees it.
-struct Step {
+struct step_record {
     std::int32_t index;        // in the program's code
-    const Instr& instr;        // its line and source line
+    const instruction& instr;        // its line and source line
     std::string_view text;     // machine text, "mov.i #1,0"
     std::string_view comment;  // readable comment, "mov.i 1,i"; may be empty
     std::string_view wrote;    // what it wrote, "[0]=1", "jump taken"; may be empty
@@ -26,11 +26,11 @@ struct Step {
     std::uint64_t output = 0;   // bytes of output written so far
 };
 
-class StepObserver {
+class step_observer {
 public:
-    virtual ~StepObserver() = default;
+    virtual ~step_observer() = default;
     // Called after each instruction has run, and for the one that failed.
-    virtual void step(const Step& s) = 0;
+    virtual void step(const step_record& s) = 0;
 };
 
 }  // namespace vm

@@ -10,8 +10,8 @@
 
 namespace vm {
 
-struct Stop {
-    explicit Stop(std::string message, int line = 0, std::int32_t at = -1, std::vector<std::int32_t> calls = {})
+struct stop {
+    explicit stop(std::string message, int line = 0, std::int32_t at = -1, std::vector<std::int32_t> calls = {})
         : message(std::move(message)), line(line), at(at), calls(std::move(calls)) {}
 
     std::string message;

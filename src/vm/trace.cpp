@@ -5,13 +5,13 @@
 
 namespace vm {
 
-std::string where(const Program& prog, const Instr& in) {
+std::string where(const program& prog, const instruction& in) {
     if (!prog.from_source) return "line " + std::to_string(in.line);
     if (in.source == 0) return "assembly line " + std::to_string(in.line);
     return "line " + std::to_string(in.source) + " (assembly line " + std::to_string(in.line) + ")";
 }
 
-void Recorder::begin(std::int32_t index) {
+void recorder::begin(std::int32_t index) {
     wrote_.clear();
     index_ = index;
     cell_ = -1;
@@ -20,11 +20,11 @@ void Recorder::begin(std::int32_t index) {
     rvalue_ = 0;
 }
 
-void Recorder::sep() {
+void recorder::sep() {
     if (!wrote_.empty()) wrote_ += "  ";
 }
 
-void Recorder::wrote_int(std::int64_t addr, std::int32_t v) {
+void recorder::wrote_int(std::int64_t addr, std::int32_t v) {
     sep();
     wrote_ += '[' + std::to_string(addr) + "]=" + std::to_string(v);
     cell_ = addr;
@@ -32,7 +32,7 @@ void Recorder::wrote_int(std::int64_t addr, std::int32_t v) {
     ivalue_ = v;
 }
 
-void Recorder::wrote_real(std::int64_t addr, double v) {
+void recorder::wrote_real(std::int64_t addr, double v) {
     char num[32];
     sep();
     wrote_ += '[' + std::to_string(addr) + "]=";
@@ -42,28 +42,28 @@ void Recorder::wrote_real(std::int64_t addr, double v) {
     rvalue_ = v;
 }
 
-void Recorder::reg(std::string_view name, std::int64_t v) {
+void recorder::reg(std::string_view name, std::int64_t v) {
     sep();
     wrote_ += name;
     wrote_ += '=' + std::to_string(v);
 }
 
-void Recorder::note(std::string_view s) {
+void recorder::note(std::string_view s) {
     sep();
     wrote_ += s;
 }
 
-void Recorder::end(std::int32_t bp, std::uint64_t output) {
+void recorder::end(std::int32_t bp, std::uint64_t output) {
     if (index_ < 0) return;
     // Told once, even when the observer stops the run.
     std::int32_t index = index_;
     index_ = -1;
     auto i = static_cast<std::size_t>(index);
-    obs_->step(Step{index, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_, cell_, real_, ivalue_, rvalue_,
+    obs_->step(step_record{index, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_, cell_, real_, ivalue_, rvalue_,
                     bp, output});
 }
 
-void TracePrinter::step(const Step& s) {
+void trace_printer::step(const step_record& s) {
     buf_ = where(prog_, s.instr) + ": ";
     buf_ += s.text;
     if (!s.comment.empty()) {
@@ -80,7 +80,7 @@ void TracePrinter::step(const Step& s) {
     os_ << buf_;
     os_.flush();
     // A trace nobody can read would run on unseen: the run stops.
-    if (!os_) throw Stop{"cannot write trace"};
+    if (!os_) throw stop{"cannot write trace"};
 }
 
 }  // namespace vm

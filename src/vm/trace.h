@@ -15,12 +15,12 @@ namespace vm {
 // Where an instruction stands, as error lines and traces name it: "line M"
 // in the assembly, or run from source "line N (assembly line M)", or
 // "assembly line M" for an instruction with no source line.
-std::string where(const Program& prog, const Instr& in);
+std::string where(const program& prog, const instruction& in);
 
 // Used by the machine's loop only when an observer is present.
-class Recorder {
+class recorder {
 public:
-    Recorder(const Program& prog, StepObserver* obs) : prog_(prog), obs_(obs) {}
+    recorder(const program& prog, step_observer* obs) : prog_(prog), obs_(obs) {}
 
     void begin(std::int32_t index);
     void wrote_int(std::int64_t addr, std::int32_t v);
@@ -34,8 +34,8 @@ public:
 private:
     void sep();
 
-    const Program& prog_;
-    StepObserver* obs_;
+    const program& prog_;
+    step_observer* obs_;
     std::string wrote_;
     std::int32_t index_ = -1;
     std::int64_t cell_ = -1;
@@ -48,13 +48,13 @@ private:
 // a student can follow a program by hand.
 // Run from source with a storage map, a cell is named as the program names
 // it: "i=1", "a[3]=7", "$t1=37".
-class TracePrinter : public StepObserver {
+class trace_printer : public step_observer {
 public:
-    TracePrinter(const Program& prog, std::ostream& os) : prog_(prog), os_(os), names_(prog) {}
-    void step(const Step& s) override;
+    trace_printer(const program& prog, std::ostream& os) : prog_(prog), os_(os), names_(prog) {}
+    void step(const step_record& s) override;
 
 private:
-    const Program& prog_;
+    const program& prog_;
     std::ostream& os_;
     CellNames names_;
     std::string buf_;

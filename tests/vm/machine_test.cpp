@@ -21,33 +21,33 @@ struct Outcome {
     std::uint64_t steps = 0;
 };
 
-vm::Config small() {
-    vm::Config c;
+vm::machine_config small() {
+    vm::machine_config c;
     c.memory = 1 << 16;
     c.stack = 1 << 12;
     c.max_steps = 1000000;  // a broken case fails instead of hanging
     return c;
 }
 
-Outcome run(const std::string& text, const std::string& input = "", vm::Config cfg = small(),
+Outcome run(const std::string& text, const std::string& input = "", vm::machine_config cfg = small(),
             bool trace = false) {
     Outcome r;
-    vm::Program prog;
+    vm::program prog;
     try {
         prog = vm::load_program(text);
-    } catch (const vm::Stop& e) {
+    } catch (const vm::stop& e) {
         r.error = "load: " + e.message;
         r.line = e.line;
         return r;
     }
     std::istringstream in(input);
     std::ostringstream out, tr;
-    vm::TracePrinter printer(prog, tr);
+    vm::trace_printer printer(prog, tr);
     {
-        vm::Machine m(prog, cfg, in, out, trace ? &printer : nullptr);
+        vm::machine m(prog, cfg, in, out, trace ? &printer : nullptr);
         try {
             m.run();
-        } catch (const vm::Stop& e) {
+        } catch (const vm::stop& e) {
             r.error = e.message;
             r.line = e.line;
         }
@@ -142,7 +142,7 @@ TEST(Conversions, RealToIntTruncatesAndChecksRange) {
 
 // The fewest digits that read back, fixed with a fraction from 1e-4 up to
 // 1e16 and exponent form outside.
-TEST(Output, RealsInShortestRoundTripFormReadAsReals) {
+TEST(output_buffer, RealsInShortestRoundTripFormReadAsReals) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
@@ -237,7 +237,7 @@ TEST(Input, BadNumbersAndEndOfInput) {
 }
 
 TEST(Memory, BoundsAreExact) {
-    vm::Config c = small();
+    vm::machine_config c = small();
     c.memory = 1024;
     c.stack = 256;
     EXPECT_EQ(run("mov.i #1,1020\nexit\n", "", c).error, "");
@@ -259,7 +259,7 @@ TEST(Memory, LittleEndianAndIndirect) {
 }
 
 TEST(Memory, AddressImmediateIsBpPlusOffset) {
-    vm::Config c = small();
+    vm::machine_config c = small();
     c.memory = 1024;
     c.stack = 256;
     Outcome r = run("mov.i #BP-20,0\nwrite.i 0\nadd.i #BP+4,#0,0\nwrite.i 0\nexit\n", "", c);
@@ -267,7 +267,7 @@ TEST(Memory, AddressImmediateIsBpPlusOffset) {
 }
 
 TEST(Stack, PushEnterLeaveReturn) {
-    vm::Config c = small();
+    vm::machine_config c = small();
     c.memory = 1024;
     c.stack = 256;
     // p: stores 9 through its one parameter, then returns.
@@ -291,7 +291,7 @@ TEST(Stack, PushEnterLeaveReturn) {
 }
 
 TEST(Stack, OverflowBelowTheStack) {
-    vm::Config c = small();
+    vm::machine_config c = small();
     c.memory = 1024;
     c.stack = 8;
     EXPECT_EQ(run("push.i #1\npush.i #2\nexit\n", "", c).error, "");
@@ -323,7 +323,7 @@ TEST(Control, RunningPastTheEnd) {
 }
 
 TEST(Control, StepLimit) {
-    vm::Config c = small();
+    vm::machine_config c = small();
     c.max_steps = 5;
     Outcome r = run("top:\nadd.i 0,#1,0\njump.i #top\n", "", c);
     EXPECT_EQ(r.error, "step limit of 5 steps exceeded");
@@ -391,7 +391,7 @@ TEST(Load, RealInstructionsReadIntegerLookingImmediatesAsReals) {
 }
 
 TEST(Trace, ShowsLineTextAndWrittenValues) {
-    vm::Config c = small();
+    vm::machine_config c = small();
     c.memory = 1024;
     c.stack = 256;
     Outcome r = run("jump.i #lab0   ;jump.i lab0\n"

@@ -7,7 +7,7 @@
 
 namespace {
 
-vm::Options parse(std::vector<const char*> args) {
+vm::options parse(std::vector<const char*> args) {
     args.insert(args.begin(), "minipas-vm");
     return vm::parse_options(static_cast<int>(args.size()), args.data());
 }
@@ -15,14 +15,14 @@ vm::Options parse(std::vector<const char*> args) {
 std::string refusal(std::vector<const char*> args) {
     try {
         parse(std::move(args));
-    } catch (const vm::Stop& e) {
+    } catch (const vm::stop& e) {
         return e.message;
     }
     return "accepted";
 }
 
-TEST(Options, Defaults) {
-    vm::Options o = parse({"prog.asm"});
+TEST(options, Defaults) {
+    vm::options o = parse({"prog.asm"});
     EXPECT_EQ(o.file, "prog.asm");
     EXPECT_EQ(o.config.memory, 64u << 20);
     EXPECT_EQ(o.config.stack, 16u << 20);
@@ -31,16 +31,16 @@ TEST(Options, Defaults) {
     EXPECT_FALSE(o.source());
 }
 
-TEST(Options, SourceAndItsFiles) {
-    vm::Options o = parse({"--asm", "p.asm", "--listing=p.lst", "dir.x/p.pas"});
+TEST(options, SourceAndItsFiles) {
+    vm::options o = parse({"--asm", "p.asm", "--listing=p.lst", "dir.x/p.pas"});
     EXPECT_TRUE(o.source());
     EXPECT_EQ(o.asm_out, "p.asm");
     EXPECT_EQ(o.listing_out, "p.lst");
     EXPECT_FALSE(parse({"p.pas.asm"}).source());
 }
 
-TEST(Options, ValuesAndSuffixes) {
-    vm::Options o = parse({"--memory", "256M", "--stack=1K", "--max-steps", "1000", "--trace", "--stats", "p.asm"});
+TEST(options, ValuesAndSuffixes) {
+    vm::options o = parse({"--memory", "256M", "--stack=1K", "--max-steps", "1000", "--trace", "--stats", "p.asm"});
     EXPECT_EQ(o.config.memory, 256u << 20);
     EXPECT_EQ(o.config.stack, 1024u);
     EXPECT_EQ(o.config.max_steps, 1000u);
@@ -49,7 +49,7 @@ TEST(Options, ValuesAndSuffixes) {
     EXPECT_EQ(parse({"--memory=1000", "--stack=1000", "p.asm"}).config.memory, 1000u);
 }
 
-TEST(Options, Refusals) {
+TEST(options, Refusals) {
     EXPECT_EQ(refusal({}), "no program named");
     EXPECT_EQ(refusal({"--asm", "x.asm", "a.asm"}), "--asm and --listing need a PROG.pas to compile");
     EXPECT_EQ(refusal({"--asm", "x", "--listing=x", "a.pas"}), "--asm and --listing name the same file");

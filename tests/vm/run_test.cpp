@@ -16,9 +16,9 @@ struct Seen {
     std::string text, comment, wrote;
 };
 
-class Collect : public vm::StepObserver {
+class Collect : public vm::step_observer {
 public:
-    void step(const vm::Step& s) override {
+    void step(const vm::step_record& s) override {
         seen.push_back({s.index, s.instr.line, std::string(s.text), std::string(s.comment), std::string(s.wrote)});
     }
     std::vector<Seen> seen;
@@ -43,8 +43,8 @@ const char* const branchy =
     "        div.i   0,#0,4                  ;div.i   x,0,$t0\n"
     "        exit                            ;exit    \n";
 
-vm::RunSettings small() {
-    vm::RunSettings s;
+vm::run_settings small() {
+    vm::run_settings s;
     s.config.memory = 1 << 16;
     s.config.stack = 1 << 12;
     return s;
@@ -52,7 +52,7 @@ vm::RunSettings small() {
 
 TEST(RunPath, ObserverSeesEachStepAndTheOneThatFailed) {
     Collect c;
-    vm::RunSettings s = small();
+    vm::run_settings s = small();
     s.observer = &c;
     std::istringstream in;
     std::ostringstream out, err;
@@ -87,7 +87,7 @@ TEST(RunPath, ObserverSeesOnlyTheFirstSteps) {
     };
     for (const auto& k : cases) {
         Collect c;
-        vm::RunSettings s = small();
+        vm::run_settings s = small();
         s.observer = &c;
         s.config.observed_steps = k.observed;
         s.config.max_steps = k.max_steps;
@@ -103,7 +103,7 @@ TEST(RunPath, ObserverSeesOnlyTheFirstSteps) {
 
 TEST(RunPath, TraceAndObserverTogether) {
     Collect c;
-    vm::RunSettings s = small();
+    vm::run_settings s = small();
     s.observer = &c;
     s.trace = true;
     std::istringstream in;
