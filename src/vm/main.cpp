@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "errors/errors.h"
 #include "explain/explain.h"
 #include "main/compile.h"
@@ -104,6 +106,15 @@ int main(int argc, char** argv) {
     vm::options opt;
     try {
         opt = vm::parse_options(argc, argv);
+        // One file, one writer: the program's output or an error line would
+        // land in the middle of the file written.
+        for (auto [path, flag] : {std::pair{&opt.asm_out, "--asm"}, std::pair{&opt.listing_out, "--listing"}}) {
+            if (path->empty()) continue;
+            if (same_file(STDOUT_FILENO, path->c_str()))
+                throw vm::stop{std::string(flag) + " names the file of standard output"};
+            if (same_file(STDERR_FILENO, path->c_str()))
+                throw vm::stop{std::string(flag) + " names the file of standard error"};
+        }
     } catch (const vm::stop& e) {
         std::cerr << "minipas-vm: " << e.message << '\n' << vm::usage_text;
         return 2;

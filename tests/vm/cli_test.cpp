@@ -83,6 +83,11 @@ std::vector<Cli> cases() {
          "Runtime error: unknown instruction mov.q\\x00x at line 1\n", 3},
         {"flag_with_a_value", ".asm", "exit\n", " --trace=no", "", "", "",
          std::string("minipas-vm: --trace takes no value\n") + vm::usage_text, 2},
+        // The assembly asked for into the file standard output goes to.
+        {"asm_is_stdout", ".pas", one, " --asm stdout", "", "", "",
+         std::string("minipas-vm: --asm names the file of standard output\n") + vm::usage_text, 2},
+        {"listing_is_stderr", ".pas", one, " --listing stderr", "", "", "",
+         std::string("minipas-vm: --listing names the file of standard error\n") + vm::usage_text, 2},
     };
     all.insert(all.end(), limited.begin(), limited.end());
     std::vector<Cli> rest = {
