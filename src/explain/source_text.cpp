@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "parser/tokens.h"
+#include "lexer/keywords.h"
 
 std::string_view source_line(std::string_view source, int n) {
     std::size_t start = 0;
@@ -23,14 +24,6 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_idchar(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
-struct keyword { std::string_view text; int code; int value; };
-constexpr keyword keywords[] = {
-    {"program", PROGRAM, 0}, {"var", VAR, 0}, {"array", ARRAY, 0}, {"of", OF, 0},
-    {"integer", INTEGER, 0}, {"real", REAL, 0}, {"function", FUNCTION, 0},
-    {"procedure", PROCEDURE, 0}, {"begin", BEGIN, 0}, {"end", END, 0}, {"if", IF, 0},
-    {"then", THEN, 0}, {"else", ELSE, 0}, {"while", WHILE, 0}, {"do", DO, 0},
-    {"div", MULOP, 2}, {"mod", MULOP, 3}, {"and", MULOP, 4}, {"or", OR, 0}, {"not", NOT, 0},
-};
 
 // Keywords are spelt in any mix of cases.
 const keyword* find_keyword(std::string_view word) {

@@ -15,6 +15,7 @@
 #include "symtab/scope.h"
 #include "parser/tokens.h"
 #include "errors/errors.h"
+#include "lexer/keywords.h"
 #include "symtab/symtab.h"
 
 int lineno = 1;
@@ -101,15 +102,6 @@ inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool is_idchar(unsigned char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
-struct keyword { std::string_view text; int code; int value; };
-// Keywords and word operators; value is parserlval for MULOP.
-constexpr keyword keywords[] = {
-    {"program", PROGRAM, 0}, {"var", VAR, 0}, {"array", ARRAY, 0}, {"of", OF, 0},
-    {"integer", INTEGER, 0}, {"real", REAL, 0}, {"function", FUNCTION, 0},
-    {"procedure", PROCEDURE, 0}, {"begin", BEGIN, 0}, {"end", END, 0}, {"if", IF, 0},
-    {"then", THEN, 0}, {"else", ELSE, 0}, {"while", WHILE, 0}, {"do", DO, 0},
-    {"div", MULOP, 2}, {"mod", MULOP, 3}, {"and", MULOP, 4}, {"or", OR, 0}, {"not", NOT, 0},
-};
 
 // The keywords by first letter: no letter starts more than two.  Against a
 // scan of all of them, this saved 7-9% of the in-memory pass over the
