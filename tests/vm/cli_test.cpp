@@ -386,7 +386,12 @@ TEST_P(CliTest, Runs) {
 TEST(Source, EndlessSourceStopsAsMinipasDoes) {
     vmtest::scratch_dir dir;
     fs::create_symlink("/dev/zero", fs::path(dir) / "zero.pas");
-    vmtest::Result r = vmtest::run("ulimit -v 400000; cd " + vmtest::quote(fs::path(dir).string()) + " && " +
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;  // the sanitizers cannot run under an address-space limit
+#else
+    const std::string limit = "ulimit -v 400000; ";
+#endif
+    vmtest::Result r = vmtest::run(limit + "cd " + vmtest::quote(fs::path(dir).string()) + " && " +
                                        vmtest::quote(vm_path) + " zero.pas",
                                    "", dir);
     EXPECT_EQ(r.status, 1);
