@@ -106,12 +106,14 @@ inline bool is_idchar(unsigned char c) { return is_letter(c) || is_digit(c) || c
 // The keywords by first letter: no letter starts more than two.  Against a
 // scan of all of them, this saved 7-9% of the in-memory pass over the
 // 100k-line benchmark program (paired runs).
+// Each holds indices into `keywords`, -1 for none.
 constexpr auto keywords_by_letter = [] {
-    std::array<std::array<const keyword*, 2>, 26> t{};
-    for (const keyword& k : keywords) {
-        auto& slot = t[static_cast<std::size_t>(k.text[0] - 'a')];
-        if (slot[1]) throw "three keywords share a first letter";
-        (slot[0] ? slot[1] : slot[0]) = &k;
+    std::array<std::array<int, 2>, 26> t{};
+    for (auto& slot : t) slot = {-1, -1};
+    for (std::size_t i = 0; i < std::size(keywords); ++i) {
+        auto& slot = t[static_cast<std::size_t>(keywords[i].text[0] - 'a')];
+        if (slot[1] >= 0) throw "three keywords share a first letter";
+        (slot[0] >= 0 ? slot[1] : slot[0]) = static_cast<int>(i);
     }
     return t;
 }();
@@ -125,8 +127,10 @@ const keyword* find_keyword(const char* text, int n) {
     if (n < 2 || n > 9) return nullptr;
     unsigned letter = static_cast<unsigned char>(folded(text[0])) - 'a';
     if (letter >= 26) return nullptr;
-    for (const keyword* k : keywords_by_letter[letter]) {
-        if (!k || k->text.size() != static_cast<std::size_t>(n)) continue;
+    for (int index : keywords_by_letter[letter]) {
+        if (index < 0) continue;
+        const keyword* k = &keywords[index];
+        if (k->text.size() != static_cast<std::size_t>(n)) continue;
         int i = 1;
         while (i < n && folded(text[i]) == k->text[static_cast<std::size_t>(i)]) ++i;
         if (i == n) return k;
