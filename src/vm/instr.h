@@ -67,7 +67,7 @@ struct program {
     bool from_source = false;
     std::unordered_map<std::string, std::string> kind;
     // Compiled from source: the storage of each scope, so a trace names cells.
-    std::vector<NamedScope> scopes;
+    std::vector<named_scope> scopes;
 };
 
 }  // namespace vm

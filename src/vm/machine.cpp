@@ -203,7 +203,7 @@ bool machine::loop() {
         for (;;) {
             if constexpr (Observed) {
                 if (budget == unobserved && unobserved != 0) {
-                    regs_ = Registers{ip, sp, bp, budget};
+                    regs_ = machine_registers{ip, sp, bp, budget};
                     return false;
                 }
             }

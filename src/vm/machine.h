@@ -50,7 +50,7 @@ private:
     template <bool Observed>
     bool loop();
 
-    struct Registers {
+    struct machine_registers {
         const instruction* ip = nullptr;
         std::int32_t sp = 0;
         std::int32_t bp = 0;
@@ -68,7 +68,7 @@ private:
     output_buffer out_;
     step_observer* observer_;
     std::uint64_t steps_ = 0;
-    Registers regs_;
+    machine_registers regs_;
     // The machine's own record of active calls (indices of call
     // instructions), kept apart from memory so a broken frame cannot hide it.
     std::vector<std::int32_t> calls_;

@@ -88,7 +88,7 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
     for (const storage_scope& scope : c.map) {
-        vm::NamedScope named{scope.name, {}};
+        vm::named_scope named{scope.name, {}};
         for (const stored_entry& e : scope.entries)
             named.cells.push_back({e.name, e.real, e.isarray, e.low, e.high, e.offset});
         info.scopes.push_back(std::move(named));

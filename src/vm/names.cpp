@@ -8,7 +8,7 @@ namespace vm {
 namespace {
 
 // The cell's name when `addr` starts it.
-std::string match(const NamedCell& c, std::int64_t base, std::int64_t addr) {
+std::string match(const named_cell& c, std::int64_t base, std::int64_t addr) {
     const std::int64_t size = c.real ? 8 : 4;
     const std::int64_t count = c.isarray ? std::int64_t{c.high} - c.low + 1 : 1;
     if (addr < base || addr >= base + size * count || (addr - base) % size != 0) return {};
@@ -18,13 +18,13 @@ std::string match(const NamedCell& c, std::int64_t base, std::int64_t addr) {
 
 }  // namespace
 
-const NamedScope* CellNames::find(const std::string& name) const {
-    for (const NamedScope& s : prog_.scopes)
+const named_scope* cell_names::find(const std::string& name) const {
+    for (const named_scope& s : prog_.scopes)
         if (s.name == name) return &s;
     return nullptr;
 }
 
-void CellNames::step(const step_record& s) {
+void cell_names::step(const step_record& s) {
     switch (s.instr.op) {
     case opcode::call: {
         auto callee = prog_.callee.find(s.index);
@@ -41,19 +41,19 @@ void CellNames::step(const step_record& s) {
     }
 }
 
-std::string CellNames::name(std::int64_t addr) const {
+std::string cell_names::name(std::int64_t addr) const {
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
         if (!f->scope || !f->entered) continue;
-        for (const NamedCell& c : f->scope->cells)
+        for (const named_cell& c : f->scope->cells)
             if (std::string n = match(c, f->fp + c.offset, addr); !n.empty()) return n;
     }
-    if (const NamedScope* main = find(""))
-        for (const NamedCell& c : main->cells)
+    if (const named_scope* main = find(""))
+        for (const named_cell& c : main->cells)
             if (std::string n = match(c, c.offset, addr); !n.empty()) return n;
     return {};
 }
 
-std::string CellNames::rename(std::string_view wrote) const {
+std::string cell_names::rename(std::string_view wrote) const {
     std::string out;
     std::size_t i = 0;
     while (i < wrote.size()) {

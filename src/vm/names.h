@@ -12,7 +12,7 @@ namespace vm {
 
 // One entry with storage: absolute for the main program's, from the frame
 // pointer for a subprogram's.
-struct NamedCell {
+struct named_cell {
     std::string name;
     bool real = false;
     bool isarray = false;
@@ -22,9 +22,9 @@ struct NamedCell {
 };
 
 // A subprogram's entries by its name, or the main program's with "".
-struct NamedScope {
+struct named_scope {
     std::string name;
-    std::vector<NamedCell> cells;
+    std::vector<named_cell> cells;
 };
 
 struct program;
@@ -33,24 +33,24 @@ struct step_record;
 // Follows calls (a frame named by the call's target), enter (the frame's
 // pointer) and return, and names an address by the innermost frame that
 // holds it, then the globals: "sum", "a[3]", "$t1"; empty for none.
-class CellNames {
+class cell_names {
 public:
-    explicit CellNames(const program& prog) : prog_(prog) {}
+    explicit cell_names(const program& prog) : prog_(prog) {}
     void step(const step_record& s);
     std::string name(std::int64_t addr) const;
     // `wrote` with each "[ADDR]=" whose address has a name as "NAME=".
     std::string rename(std::string_view wrote) const;
 
 private:
-    struct Frame {
-        const NamedScope* scope;
+    struct call_frame {
+        const named_scope* scope;
         std::int64_t fp;
         bool entered;
     };
-    const NamedScope* find(const std::string& name) const;
+    const named_scope* find(const std::string& name) const;
 
     const program& prog_;
-    std::vector<Frame> frames_;
+    std::vector<call_frame> frames_;
 };
 
 }  // namespace vm

@@ -39,7 +39,7 @@ struct source_info {
     std::vector<int> lines;
     std::unordered_map<std::string, std::string> kinds;
     // The storage of each scope, for a trace that names cells; may be empty.
-    std::vector<NamedScope> scopes;
+    std::vector<named_scope> scopes;
 };
 
 // Runs a program compiled in this process: error lines and the trace name

@@ -56,7 +56,7 @@ public:
 private:
     const program& prog_;
     std::ostream& os_;
-    CellNames names_;
+    cell_names names_;
     std::string buf_;
 };
 
