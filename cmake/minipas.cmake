@@ -49,6 +49,7 @@ list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 # The machine without its command line: loader, interpreter, number input
 # and output, trace and the shared run.
 set(MINIPAS_VM_SOURCES
+  src/vm/checks.cpp
   src/vm/loader.cpp
   src/vm/machine.cpp
   src/vm/names.cpp

@@ -4,6 +4,7 @@
 
 #include "main/compile.h"
 #include "explain/explain.h"
+#include "vm/from_source.h"
 #include "vm/run.h"
 
 namespace web {
@@ -56,7 +57,8 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
 
 run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps) {
     run_result r;
-    compilation c = compile_memory(source, true, false);
+    // With the storage map, which the checks name cells by.
+    compilation c = compile_memory(source, true, false, true);
     // As minipas-vm says it: the compile error and its explanation, or the
     // warnings before the run, for the source named program.pas.
     if (c.status != 0) {
@@ -65,9 +67,7 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
         return r;
     }
     std::string warned = warnings(source, "program.pas");
-    vm::source_info info;
-    info.lines = std::move(c.lines);
-    for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
+    vm::source_info info = vm::source_info_of(c);
     first_steps keep(r.trace);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;

@@ -55,6 +55,7 @@ int negate(int operand) {
     variable_type vt = symtab[operand].vartype;
     int t = tempvar(vt);
     int zero = vt == vt_integer ? symtab.add_integer(0, global) : symtab.add_real(0.0, global);
+    note_negation();
     gencode(opcode::sub, zero, vm_value, operand, vm_value, t, vm_value);
     return t;
 }
@@ -89,6 +90,7 @@ int element_address(int array, int index) {
     int o = tempvar(vt_integer);
     int low = symtab.add_integer(symtab[array].low, global);
     int size = symtab.add_integer(symtab[array].vartype == vt_real ? 8 : 4, global);
+    note_element_index(array);
     gencode(opcode::sub, index, vm_value, low, vm_value, o, vm_value);
     gencode(opcode::mul, o, vm_value, size, vm_value, o, vm_value);
     int p = tempvar(vt_integer);

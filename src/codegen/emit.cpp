@@ -16,6 +16,7 @@
 bool generatemem = false;
 std::string storage;
 std::vector<int>* linerecord = nullptr;
+std::vector<line_note>* noterecord = nullptr;
 int linerecord_line = 0;
 
 namespace {
@@ -121,10 +122,22 @@ void append_with(std::string& text, std::size_t room, Write write) {
 // The record of the lines in `storage`, appended to `linerecord` with them.
 std::vector<int> storage_lines;
 
-// Records the source line of the line just emitted.
+// The notes of the lines in `storage`, numbered from its first line until
+// the body goes out.
+std::vector<line_note> storage_notes;
+// The note for the next instruction line, if one is waiting.
+line_note next_note;
+bool note_waiting = false;
+
+// Records the source line of the line just emitted, and its note.
 void record_line(int line) {
     if (generatemem) storage_lines.push_back(line);
     else linerecord->push_back(line);
+    if (!note_waiting) return;
+    note_waiting = false;
+    if (!noterecord) return;
+    next_note.line = static_cast<int>(generatemem ? storage_lines.size() : linerecord->size());
+    (generatemem ? storage_notes : *noterecord).push_back(std::move(next_note));
 }
 
 // Reused for every line, so building a line allocates nothing once warm.
@@ -293,6 +306,19 @@ void gencode(isa::opcode code, int a1, varmode m1, int a2, varmode m2, int a3, v
     if (linerecord) record_line(linerecord_line);
 }
 
+void note_element_index(int array) {
+    if (!noterecord) return;
+    const entry& e = symtab[array];
+    next_note = line_note{0, false, std::string(e.name()), e.low, e.high};
+    note_waiting = true;
+}
+
+void note_negation() {
+    if (!noterecord) return;
+    next_note = line_note{0, true, {}, 0, 0};
+    note_waiting = true;
+}
+
 void genlabel(int index) {
     std::string_view name = symtab[index].name();
     char* start = begin_line(name.size() + 2);
@@ -314,13 +340,25 @@ void flush_storage() {
     flush_output();
     compiler_output_stream->write(storage.data(), static_cast<std::streamsize>(storage.size()));
     storage.clear();
-    if (linerecord) linerecord->insert(linerecord->end(), storage_lines.begin(), storage_lines.end());
+    if (linerecord) {
+        // The body's lines are numbered on from the lines before it.
+        int before = static_cast<int>(linerecord->size());
+        linerecord->insert(linerecord->end(), storage_lines.begin(), storage_lines.end());
+        if (noterecord)
+            for (line_note& n : storage_notes) {
+                n.line += before;
+                noterecord->push_back(std::move(n));
+            }
+    }
     storage_lines.clear();
+    storage_notes.clear();
 }
 
 void discard_output() {
     pending.clear();
     storage_lines.clear();
+    storage_notes.clear();
+    note_waiting = false;
 }
 
 void flush_output() {

@@ -18,6 +18,23 @@ extern std::string storage;  // buffered lines of a subprogram body, each ended 
 // in the order of the output: `linerecord_line` for an instruction, 0 for a
 // label line.  Null (no record) in the compiler itself.
 extern std::vector<int>* linerecord;
+// What a checked run must know of some instruction lines, recorded beside
+// the line record: the line that takes an array's low bound off an index
+// (the array's name and bounds), and the line that negates a value.
+struct line_note {
+    int line = 0;  // in the assembly, from 1
+    bool negation = false;
+    std::string array;
+    int low = 0;
+    int high = 0;
+};
+// When set with `linerecord`, receives the notes in the order of the output.
+extern std::vector<line_note>* noterecord;
+// Notes the next instruction line as the index of an element of the array
+// entry `array`, or as a negation.  Nothing without a record.
+void note_element_index(int array);
+void note_negation();
+
 // The line of the last token the parse engine shifted: the line an emitted
 // instruction comes from (the lookahead's is often the next line).
 extern int linerecord_line;

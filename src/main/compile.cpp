@@ -108,6 +108,7 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
     compiler_reset();
     compilation c;
     linerecord = record_lines ? &c.lines : nullptr;
+    noterecord = record_lines ? &c.notes : nullptr;
     maprecord = record_map ? &c.map : nullptr;
     {
         bound_streams bound(source, assembly, listing);
@@ -148,6 +149,7 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
     parserlex_destroy();
     discard_output();
     linerecord = nullptr;
+    noterecord = nullptr;
     maprecord = nullptr;
     for (int i = 2; i < symtab.globalcount; ++i) {
         // Subprograms are global entries, kept when a body's local region
@@ -179,11 +181,12 @@ protected:
 
 }  // namespace
 
-compilation compile_memory(std::string_view source, bool record_lines, bool keep_listing) {
+compilation compile_memory(std::string_view source, bool record_lines, bool keep_listing, bool record_map) {
     view_buffer in(source);
     std::stringbuf out(std::ios::out), console(std::ios::out);
     null_buffer dropped;
-    compilation c = compile(in, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped, record_lines);
+    compilation c =
+        compile(in, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped, record_lines, record_map);
     c.assembly = std::move(out).str();
     c.listing = std::move(console).str();
     return c;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codegen/emit.h"
 #include "symtab/storage_map.h"
 
 // Puts every global of the scanner, parser, actions, emitter and symbol table
@@ -47,6 +48,9 @@ struct compilation {
     // Asked for with `record_lines`: the source line of each assembly line,
     // lines[i] for line i+1, or 0 for a line that has none.
     std::vector<int> lines;
+    // With `lines`: the lines a checked run looks at (an element's index, a
+    // negation), in the order of the assembly.
+    std::vector<line_note> notes;
     // Every subprogram declared, in the order of the source (not read, write).
     std::vector<subprogram> subprograms;
     // Asked for with `record_map`: the storage of each subprogram, then of
@@ -68,4 +72,5 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
 // The same for a source held in memory, with the assembly and the listings
 // kept in the result.  Without `keep_listing` the listings are dropped as
 // they are written.
-compilation compile_memory(std::string_view source, bool record_lines = false, bool keep_listing = true);
+compilation compile_memory(std::string_view source, bool record_lines = false, bool keep_listing = true,
+                           bool record_map = false);

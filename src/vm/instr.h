@@ -23,6 +23,10 @@ enum class opcode : std::uint8_t {
     read_i, read_r, write_i, write_r,
     exit,
     past_end,  // sentinel after the last instruction
+    // Put in place of "sub.i" for a checked run (see checks.h), never read
+    // from a file: the one that takes an array's low bound off an index, and
+    // the one that negates.  Unchecked, each is a "sub.i".
+    index_i, negate_i,
 };
 
 // Where an operand's datum lives.  The "indirect" modes hold a 4-byte
@@ -68,6 +72,18 @@ struct program {
     std::unordered_map<std::string, std::string> kind;
     // Compiled from source: the storage of each scope, so a trace names cells.
     std::vector<named_scope> scopes;
+    // Made ready for a checked run (see checks.h).  By instruction index:
+    // the array an index_i indexes (-1 for other instructions), and whether
+    // a call calls a function.
+    bool checked = false;
+    struct array_bounds {
+        std::string name;
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+    };
+    std::vector<array_bounds> arrays;
+    std::vector<std::int32_t> indexes;
+    std::vector<std::uint8_t> function_calls;
 };
 
 }  // namespace vm

@@ -1,9 +1,11 @@
 #include "vm/machine.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "port/bits.h"
@@ -67,6 +69,32 @@ void store_real(unsigned char* p, double d) {
     std::memcpy(p, &u, 8);
 }
 
+// A checked run's arithmetic faults, with the operands as the program
+// wrote them: "integer overflow in 2147483647 + 1".
+[[noreturn, gnu::cold, gnu::noinline]] void fault_overflow(std::int32_t x, const char* op, std::int32_t y) {
+    fault("integer overflow in " + std::to_string(x) + " " + op + " " + std::to_string(y));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void fault_negation(std::int32_t x) {
+    fault("integer overflow in -(" + std::to_string(x) + ")");
+}
+
+std::string real_text(double v) {
+    char num[32];
+    return std::string(num, format_real(v, num));
+}
+
+// From finite operands, +, -, *, / and mod make no NaN: a result that is
+// not finite is an overflow.
+[[noreturn, gnu::cold, gnu::noinline]] void fault_real(double x, const char* op, double y) {
+    fault("real overflow in " + real_text(x) + " " + op + " " + real_text(y));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void fault_index(std::int32_t i, const program::array_bounds& a) {
+    fault("index " + std::to_string(i) + " is outside " + a.name + "[" + std::to_string(a.low) + ".." +
+          std::to_string(a.high) + "]");
+}
+
 // Integer arithmetic wraps modulo 2^32, so it is done on unsigned values.
 std::int32_t wrap_add(std::int32_t x, std::int32_t y) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
@@ -93,15 +121,81 @@ machine::machine(const program& prog, const machine_config& cfg, std::istream& i
 // 20% less time (paired whole-process runs, median of 12 pairs).
 // An observer is told of the first steps only: then the run goes on in the
 // unobserved loop from where the observed one left it.
+// A checked run has loops of its own, so an unchecked one pays nothing for
+// the checks.
 void machine::run() {
     regs_.ip = prog_.code.data();
     regs_.sp = regs_.bp = static_cast<std::int32_t>(cfg_.memory);
     regs_.budget = cfg_.max_steps;
-    if (observer_ && cfg_.observed_steps > 0 && loop<true>()) return;
-    loop<false>();
+    if (!prog_.checked) return run_loops<false>();
+    // One mark per word, and one past the last, which a real's second word
+    // may touch.
+    unset_.reset(static_cast<unsigned char*>(std::calloc(cfg_.memory / 4 + 2, 1)));
+    if (!unset_) throw std::bad_alloc();
+    run_loops<true>();
 }
 
-template <bool Observed>
+template <bool Checked>
+void machine::run_loops() {
+    if (observer_ && cfg_.observed_steps > 0 && loop<true, Checked>()) return;
+    loop<false, Checked>();
+}
+
+std::string machine::callee_name(std::int32_t call) const {
+    auto name = prog_.callee.find(call);
+    return name == prog_.callee.end() ? std::string("?") : name->second;
+}
+
+void machine::ended_without_result(std::int64_t addr, std::int32_t call) {
+    // A result that is never read stays noted; when there are many, those
+    // set since are dropped, and the mark for the next sweep moves on.
+    if (unset_results_.size() >= sweep_at_) {
+        std::erase_if(unset_results_, [&](const auto& e) { return unset_[e.first >> 2] != unset_result; });
+        sweep_at_ = std::max(sweep_at_, 2 * unset_results_.size());
+    }
+    unset_results_[addr] = call;
+}
+
+// Names the cell by the innermost frame that holds it, following the saved
+// frame pointers from `bp` beside the machine's record of calls.
+std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
+    const unsigned char* unset = unset_.get();
+    unsigned char mark = unset[addr >> 2] ? unset[addr >> 2] : unset[(addr >> 2) + 1];
+    auto subprogram = [&](const std::string& name) {
+        auto kind = prog_.kind.find(name);
+        return (kind == prog_.kind.end() ? std::string("subprogram") : kind->second) + " " + name;
+    };
+    if (mark == unset_result) {
+        for (std::size_t k = results_.size(); k-- > 0;)
+            if (results_[k] == addr)
+                return "the result of " + subprogram(callee_name(calls_[k])) + " is used before it has a value";
+        auto ended = unset_results_.find(addr);
+        if (ended != unset_results_.end()) return subprogram(callee_name(ended->second)) + " ended without a result";
+        return "a function's result is used before it has a value";
+    }
+    std::int64_t fp = bp;
+    for (std::size_t k = calls_.size(); k-- > 0;) {
+        std::string name = callee_name(calls_[k]);
+        for (const named_scope& scope : prog_.scopes) {
+            if (scope.name != name) continue;
+            for (const named_cell& c : scope.cells) {
+                const std::int64_t size = c.real ? 8 : 4;
+                const std::int64_t count = c.isarray ? std::int64_t{c.high} - c.low + 1 : 1;
+                const std::int64_t base = fp + c.offset;
+                if (addr < base || addr >= base + size * count) continue;
+                if (!c.isarray)
+                    return "local variable " + c.name + " of " + subprogram(name) + " is used before it has a value";
+                return "element " + c.name + "[" + std::to_string(c.low + (addr - base) / size) + "] of " +
+                       subprogram(name) + " is used before it has a value";
+            }
+        }
+        if (fp < 0 || fp > static_cast<std::int64_t>(cfg_.memory) - 4) break;
+        fp = load_int(mem_.get() + fp);
+    }
+    return "the value at address " + std::to_string(addr) + " is used before it has one";
+}
+
+template <bool Observed, bool Checked>
 bool machine::loop() {
     // Everything the loop touches lives in locals: stores into the memory
     // array could alias members and would force reloads on every step.
@@ -118,6 +212,7 @@ bool machine::loop() {
     const std::uint64_t unobserved =
         cfg_.max_steps - (cfg_.observed_steps < cfg_.max_steps ? cfg_.observed_steps : cfg_.max_steps);
     const std::size_t max_calls = static_cast<std::size_t>(cfg_.stack / 4);
+    unsigned char* const unset = unset_.get();
     recorder tr(prog_, observer_);
 
     auto check = [&](std::int64_t a, std::uint64_t size) -> unsigned char* {
@@ -136,27 +231,60 @@ bool machine::loop() {
     auto geti = [&](const operand& o) -> std::int32_t {
         if (o.mode == operand_mode::imm) return o.ival;
         if (o.mode == operand_mode::imm_bp) return wrap_add(bp, o.ival);
+        if constexpr (Checked) {
+            std::int64_t a = ea(o);
+            const unsigned char* p = check(a, 4);
+            if (unset[a >> 2]) [[unlikely]] fault(unset_message(a, bp));
+            return load_int(p);
+        }
         return load_int(check(ea(o), 4));
     };
     auto getr = [&](const operand& o) -> double {
         if (o.mode == operand_mode::imm) return o.rval;
+        if constexpr (Checked) {
+            std::int64_t a = ea(o);
+            const unsigned char* p = check(a, 8);
+            if (unset[a >> 2] | unset[(a >> 2) + 1]) [[unlikely]] fault(unset_message(a, bp));
+            return load_real(p);
+        }
         return load_real(check(ea(o), 8));
     };
     auto puti = [&](const operand& o, std::int32_t v) {
         std::int64_t a = ea(o);
         store_int(check(a, 4), v);
+        if constexpr (Checked) unset[a >> 2] = 0;
         if constexpr (Observed) tr.wrote_int(a, v);
     };
     auto putr = [&](const operand& o, double v) {
         std::int64_t a = ea(o);
         store_real(check(a, 8), v);
+        if constexpr (Checked) unset[a >> 2] = unset[(a >> 2) + 1] = 0;
         if constexpr (Observed) tr.wrote_real(a, v);
     };
     auto push = [&](std::int32_t v) {
         if (sp - std::int64_t{4} < stack_bottom) fault("stack overflow");
         sp -= 4;
         store_int(check(sp, 4), v);
+        if constexpr (Checked) unset[sp >> 2] = 0;
         if constexpr (Observed) tr.wrote_int(sp, v);
+    };
+    // Integer results: checked, one outside 32 bits stops the run;
+    // unchecked, they wrap.
+    auto sub_int = [&](const instruction& in) {
+        std::int32_t x = geti(in.a), y = geti(in.b), r;
+        if constexpr (Checked) {
+            if (__builtin_sub_overflow(x, y, &r)) [[unlikely]] fault_overflow(x, "-", y);
+        } else {
+            r = wrap_sub(x, y);
+        }
+        puti(in.c, r);
+    };
+    // Real results: checked, one that is not finite from finite operands
+    // stops the run.
+    auto real_result = [&](double x, const char* op, double y, double r) {
+        if constexpr (Checked)
+            if (!std::isfinite(r) && std::isfinite(x) && std::isfinite(y)) [[unlikely]] fault_real(x, op, y);
+        return r;
     };
     auto pop = [&]() -> std::int32_t {
         std::int32_t v = load_int(check(sp, 4));
@@ -214,15 +342,67 @@ bool machine::loop() {
             switch (in.op) {
             case opcode::mov_i: puti(in.b, geti(in.a)); ++ip; break;
             case opcode::mov_r: putr(in.b, getr(in.a)); ++ip; break;
-            case opcode::add_i: puti(in.c, wrap_add(geti(in.a), geti(in.b))); ++ip; break;
-            case opcode::add_r: putr(in.c, getr(in.a) + getr(in.b)); ++ip; break;
-            case opcode::sub_i: puti(in.c, wrap_sub(geti(in.a), geti(in.b))); ++ip; break;
-            case opcode::sub_r: putr(in.c, getr(in.a) - getr(in.b)); ++ip; break;
-            case opcode::mul_i: puti(in.c, wrap_mul(geti(in.a), geti(in.b))); ++ip; break;
-            case opcode::mul_r: putr(in.c, getr(in.a) * getr(in.b)); ++ip; break;
+            case opcode::add_i:
+                if constexpr (Checked) {
+                    std::int32_t x = geti(in.a), y = geti(in.b), r;
+                    if (__builtin_add_overflow(x, y, &r)) [[unlikely]] fault_overflow(x, "+", y);
+                    puti(in.c, r);
+                } else {
+                    puti(in.c, wrap_add(geti(in.a), geti(in.b)));
+                }
+                ++ip;
+                break;
+            case opcode::add_r: {
+                double x = getr(in.a), y = getr(in.b);
+                putr(in.c, real_result(x, "+", y, x + y));
+                ++ip;
+                break;
+            }
+            // The checked forms of "sub.i" check first, then fall through
+            // to it; unchecked, they are the same instruction.
+            case opcode::index_i:
+                if constexpr (Checked) {
+                    std::int32_t i = geti(in.a);
+                    const program::array_bounds& a =
+                        prog_.arrays[static_cast<std::size_t>(prog_.indexes[static_cast<std::size_t>(ip - code)])];
+                    if (i < a.low || i > a.high) [[unlikely]] fault_index(i, a);
+                }
+                [[fallthrough]];
+            case opcode::negate_i:
+                if constexpr (Checked) {
+                    if (in.op == opcode::negate_i && geti(in.b) == std::numeric_limits<std::int32_t>::min())
+                        [[unlikely]] fault_negation(geti(in.b));
+                }
+                [[fallthrough]];
+            case opcode::sub_i: sub_int(in); ++ip; break;
+            case opcode::sub_r: {
+                double x = getr(in.a), y = getr(in.b);
+                putr(in.c, real_result(x, "-", y, x - y));
+                ++ip;
+                break;
+            }
+            case opcode::mul_i:
+                if constexpr (Checked) {
+                    std::int32_t x = geti(in.a), y = geti(in.b), r;
+                    if (__builtin_mul_overflow(x, y, &r)) [[unlikely]] fault_overflow(x, "*", y);
+                    puti(in.c, r);
+                } else {
+                    puti(in.c, wrap_mul(geti(in.a), geti(in.b)));
+                }
+                ++ip;
+                break;
+            case opcode::mul_r: {
+                double x = getr(in.a), y = getr(in.b);
+                putr(in.c, real_result(x, "*", y, x * y));
+                ++ip;
+                break;
+            }
             case opcode::div_i: {
                 std::int32_t x = geti(in.a), y = geti(in.b);
                 if (y == 0) fault("division by zero");
+                if constexpr (Checked)
+                    if (y == -1 && x == std::numeric_limits<std::int32_t>::min()) [[unlikely]]
+                        fault_overflow(x, "div", y);
                 // The one quotient that overflows wraps back to itself.
                 puti(in.c, y == -1 ? wrap_sub(0, x) : x / y);
                 ++ip;
@@ -231,7 +411,7 @@ bool machine::loop() {
             case opcode::div_r: {
                 double x = getr(in.a), y = getr(in.b);
                 if (y == 0) fault("division by zero");
-                putr(in.c, x / y);
+                putr(in.c, real_result(x, "/", y, x / y));
                 ++ip;
                 break;
             }
@@ -245,7 +425,7 @@ bool machine::loop() {
             case opcode::mod_r: {
                 double x = getr(in.a), y = getr(in.b);
                 if (y == 0) fault("division by zero");
-                putr(in.c, std::fmod(x, y));
+                putr(in.c, real_result(x, "mod", y, std::fmod(x, y)));
                 ++ip;
                 break;
             }
@@ -289,7 +469,20 @@ bool machine::loop() {
             case opcode::jle_r: branch(getr(in.a) <= getr(in.b)); break;
             case opcode::jump: ip = code + in.a.ival; break;
             case opcode::push: push(geti(in.a)); ++ip; break;
-            case opcode::call:
+            case opcode::call: {
+                // A function's caller pushed the address of its result last:
+                // the result has no value until the function sets it.
+                std::int64_t result = -1;
+                if constexpr (Checked) {
+                    if (prog_.function_calls[static_cast<std::size_t>(ip - code)] &&
+                        std::int64_t{sp} <= static_cast<std::int64_t>(memsize) - 4) {
+                        result = load_int(mem + sp);
+                        if (result >= 0 && result <= static_cast<std::int64_t>(memsize) - 4)
+                            unset[result >> 2] = unset_result;
+                        else
+                            result = -1;
+                    }
+                }
                 // The return address is the index of the next instruction.
                 push(static_cast<std::int32_t>(ip - code + 1));
                 // Each active call holds at least its return address on the
@@ -298,13 +491,18 @@ bool machine::loop() {
                 // still runs out of stack.
                 if (calls_.size() >= max_calls) fault("stack overflow");
                 calls_.push_back(static_cast<std::int32_t>(ip - code));
+                if constexpr (Checked) results_.push_back(result);
                 ip = code + in.a.ival;
                 break;
+            }
             case opcode::enter: {
                 std::int32_t n = geti(in.a);
                 push(bp);
                 bp = sp;
                 move_sp(std::int64_t{sp} - n);
+                // The locals have no value at the start of each call.
+                if constexpr (Checked)
+                    if (bp > sp) std::memset(unset + (sp >> 2), unset_local, static_cast<std::size_t>((bp >> 2) - (sp >> 2)));
                 if constexpr (Observed) {
                     tr.reg("BP", bp);
                     tr.reg("SP", sp);
@@ -325,6 +523,14 @@ bool machine::loop() {
                 std::int32_t to = pop();
                 if (to < 0 || to > ncode) fault("return address " + std::to_string(to) + " is not an instruction");
                 if constexpr (Observed) tr.reg("SP", sp);
+                if constexpr (Checked) {
+                    if (!results_.empty()) {
+                        std::int64_t result = results_.back();
+                        results_.pop_back();
+                        if (result >= 0 && unset[result >> 2] == unset_result) [[unlikely]]
+                            ended_without_result(result, calls_.back());
+                    }
+                }
                 if (!calls_.empty()) calls_.pop_back();
                 ip = code + to;
                 break;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vm/instr.h"
@@ -39,7 +40,8 @@ public:
             step_observer* observer = nullptr);
 
     // Runs from the first instruction to exit; a run that ends in an error
-    // throws Stop with its line, instruction and calls.
+    // throws Stop with its line, instruction and calls.  A program made
+    // ready for checks (checks.h) runs checked.
     void run();
 
     std::uint64_t steps() const { return steps_; }
@@ -47,8 +49,19 @@ public:
 private:
     // Runs until the program ends (true), or, observed, until the observed
     // steps are done (false), leaving the registers in regs_ to go on from.
-    template <bool Observed>
+    template <bool Observed, bool Checked>
     bool loop();
+    template <bool Checked>
+    void run_loops();
+
+    // A checked run: the message for a read of the cell at `addr` that has
+    // no value yet, with `bp` the frame pointer of the instruction reading.
+    std::string unset_message(std::int64_t addr, std::int32_t bp) const;
+    // Notes that the function entered by `call` returned without setting
+    // its result at `addr`.
+    void ended_without_result(std::int64_t addr, std::int32_t call);
+    // The name of the subprogram the call instruction `call` enters.
+    std::string callee_name(std::int32_t call) const;
 
     struct machine_registers {
         const instruction* ip = nullptr;
@@ -74,6 +87,22 @@ private:
     std::vector<std::int32_t> calls_;
     // The record as it stood at the first write still in the output buffer.
     std::vector<std::int32_t> out_calls_;
+
+    // A checked run only.  One mark per 4-byte word of memory: 0 when it
+    // holds a value (globals, at the start), `unset_local` from the entry
+    // of the frame that holds it, `unset_result` from the call whose result
+    // it is to hold; a write clears it.
+    static constexpr unsigned char unset_local = 1;
+    static constexpr unsigned char unset_result = 2;
+    std::unique_ptr<unsigned char[], free_deleter> unset_;
+    // Beside `calls_`: the address of a function call's result, -1 for a
+    // procedure.
+    std::vector<std::int64_t> results_;
+    // The call whose function returned without setting the result now at
+    // each address, until the result is read; entries whose result was set
+    // since are dropped when there are many.
+    std::unordered_map<std::int64_t, std::int32_t> unset_results_;
+    std::size_t sweep_at_ = 4096;
 };
 
 }  // namespace vm

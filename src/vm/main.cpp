@@ -17,6 +17,7 @@
 #include "explain/explain.h"
 #include "main/compile.h"
 #include "port/files.h"
+#include "vm/from_source.h"
 #include "vm/options.h"
 #include "vm/run.h"
 
@@ -58,10 +59,10 @@ protected:
 int run_source(std::istream& source, const vm::options& opt, const vm::run_settings& settings) {
     std::stringbuf assembly(std::ios::out), listing(std::ios::out);
     null_buffer dropped;
-    // The storage map only for --trace, which names cells with it.
+    // The storage map only for --trace and the checks, which name cells with it.
     compilation c = compile(*source.rdbuf(), assembly,
                             opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, true,
-                            settings.trace);
+                            settings.trace || settings.checked);
     c.assembly = std::move(assembly).str();
     c.listing = std::move(listing).str();
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
@@ -84,15 +85,7 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
     if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
     std::cerr.flush();
     if (opt.check) return 0;
-    vm::source_info info;
-    info.lines = std::move(c.lines);
-    for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
-    for (const storage_scope& scope : c.map) {
-        vm::named_scope named{scope.name, {}};
-        for (const stored_entry& e : scope.entries)
-            named.cells.push_back({e.name, e.real, e.isarray, e.low, e.high, e.offset});
-        info.scopes.push_back(std::move(named));
-    }
+    vm::source_info info = vm::source_info_of(c);
     return vm::run_compiled(c.assembly, info, std::cin, std::cout, std::cerr, settings);
 }
 
@@ -128,6 +121,7 @@ int main(int argc, char** argv) {
     settings.config = opt.config;
     settings.trace = opt.trace;
     settings.stats = opt.stats;
+    settings.checked = !opt.unchecked;
     std::string text;
     if (opt.source()) {
         // As minipas says it: a trailing space and no file name.

@@ -21,6 +21,8 @@ const char* const usage_text =
     "  --listing FILE   with PROG.pas: write the symbol table listing to FILE\n"
     "  --check          with PROG.pas: compile and explain, but do not run\n"
     "  --no-warnings    with PROG.pas: print no warnings\n"
+    "  --unchecked      with PROG.pas: run without the checks of indexes, unset\n"
+    "                   variables and results, and overflow\n"
     "BYTES may end in K, M or G (powers of 1024).\n";
 
 namespace {
@@ -70,12 +72,13 @@ options parse_options(int argc, const char* const* argv) {
         else if (arg == "--asm") o.asm_out = take();
         else if (arg == "--listing") o.listing_out = take();
         else if (has_value && (arg == "--trace" || arg == "--stats" || arg == "--help" || arg == "--check" ||
-                               arg == "--no-warnings"))
+                               arg == "--no-warnings" || arg == "--unchecked"))
             throw stop{std::string(arg) + " takes no value"};
         else if (arg == "--trace") o.trace = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--check") o.check = true;
         else if (arg == "--no-warnings") o.no_warnings = true;
+        else if (arg == "--unchecked") o.unchecked = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg.starts_with("-") && arg != "-") throw stop{"unknown option " + std::string(arg)};
         else if (!o.file.empty()) throw stop{"more than one file named"};

@@ -16,6 +16,8 @@ struct options {
     // With PROG.pas: compile and explain, write the files asked for, do not run.
     bool check = false;
     bool no_warnings = false;
+    // With PROG.pas: run without the checks.
+    bool unchecked = false;
     std::string file;
     // Run from source: --asm and --listing also write the compiler's files.
     std::string asm_out;

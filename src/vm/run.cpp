@@ -146,6 +146,7 @@ int run_compiled(std::string_view assembly, const source_info& source, std::istr
         auto at = static_cast<std::size_t>(i.line) - 1;
         i.source = at < source.lines.size() ? source.lines[at] : 0;
     }
+    if (settings.checked) prepare_checks(prog, source.notes);
     return run_program(prog, in, out, err, settings);
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vm/checks.h"
 #include "vm/machine.h"
 #include "vm/step.h"
 
@@ -21,6 +22,8 @@ struct run_settings {
     bool stats = false;  // --stats, on the error stream
     // Told of every step, besides the trace; may be null.
     step_observer* observer = nullptr;
+    // Run from source: the checks of checks.h, stopping at the first fault.
+    bool checked = true;
 };
 
 // Loads assembly text and runs it: 0 when the program reaches its end, 3 when
@@ -38,12 +41,16 @@ int run_program(const program& prog, std::istream& in, std::ostream& out, std::o
 struct source_info {
     std::vector<int> lines;
     std::unordered_map<std::string, std::string> kinds;
-    // The storage of each scope, for a trace that names cells; may be empty.
+    // The storage of each scope, for a trace that names cells and for a
+    // checked run; may be empty.
     std::vector<named_scope> scopes;
+    // The lines a checked run looks at.
+    std::vector<source_note> notes;
 };
 
 // Runs a program compiled in this process: error lines and the trace name
-// source lines beside assembly lines.
+// source lines beside assembly lines, and unless `settings.checked` is off
+// the run is checked.
 int run_compiled(std::string_view assembly, const source_info& source, std::istream& in, std::ostream& out,
                  std::ostream& err, const run_settings& settings);
 

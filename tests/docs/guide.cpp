@@ -110,7 +110,8 @@ document read(const std::string& text) {
             if (!closed) d.problems.push_back("line " + std::to_string(start) + ": block never closed");
             std::string kind = info.substr(0, info.find(' '));
             if (kind == "pascal") place(program{start, body, {}}, info);
-            else if (kind == "input" || kind == "output" || kind == "listing" || kind == "asm" || kind == "error")
+            else if (kind == "input" || kind == "output" || kind == "listing" || kind == "asm" || kind == "error" ||
+                     kind == "runtime")
                 attach(kind, body, start);
             continue;
         }

@@ -5,9 +5,11 @@
 // - A fenced block whose info string starts with "pascal" is a program.
 //   "pascal habit=N" is the program of habit N of the table, "pascal fix=N"
 //   its fixed form; any other pascal block is an ordinary program.
-// - Blocks tagged "input", "output", "listing", "asm" or "error" belong to
-//   the program block before them: its standard input, what it prints when
-//   run, the compiler's listing, the assembly file, the compiler's error line.
+// - Blocks tagged "input", "output", "listing", "asm", "error" or "runtime"
+//   belong to the program block before them: its standard input, what it
+//   prints when run, the compiler's listing, the assembly file, the
+//   compiler's error line, the error line and call chain a checked run
+//   stops with (its "output" is then what it wrote first).
 // - A table row whose first cell is a number N is habit N:
 //   | N | habit | `error line` | `the line it names` | `explanation` `hint` | fix |
 //   The explanation is what minipas-vm adds after the error line: its
@@ -16,6 +18,9 @@
 //   The line it names is the text of that line of the habit's program with
 //   its leading and trailing blanks removed, or "none" when the error names
 //   no line.
+//   A habit that compiles and fails as it runs has a "Runtime error: ..."
+//   line, the one a checked run of minipas-vm stops with, and in place of
+//   the explanation the first line of the call chain after it, trimmed.
 // Blocks with any other tag (sh, text, ...) are not read.
 #pragma once
 

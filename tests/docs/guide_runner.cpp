@@ -1,6 +1,7 @@
 // Keeps docs/language.md honest: every program in it is compiled, and run
-// where the guide shows what it prints; every row of its table of Pascal
-// habits is checked against the compiler (see guide.h for the conventions).
+// where the guide shows what it prints, from its assembly and checked from
+// its source; every row of its table of Pascal habits is checked against
+// the compiler or a checked run (see guide.h for the conventions).
 // Usage: guide_runner MINIPAS MINIPAS_VM GUIDE.md [gtest options]
 #include <filesystem>
 #include <fstream>
@@ -71,19 +72,68 @@ void check_program(const guide::program& p) {
     if (at.count("asm")) {
         EXPECT_EQ(unpadded(slurp(dir / "prog.asm")), unpadded(at["asm"]));
     }
+    const std::string input = at.count("input") ? at["input"] : "";
+    if (at.count("runtime")) {
+        // Stopped by a check: what it wrote first, then the error and chain.
+        result r = vmtest::run("cd " + quote(dir.string()) + " && " + quote(vm) + " prog.pas", input, dir);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.err, at["runtime"]);
+        EXPECT_EQ(r.out, at.count("output") ? at["output"] : "");
+        return;
+    }
     if (at.count("output")) {
-        result r = vmtest::run(quote(vm) + " " + quote((dir / "prog.asm").string()),
-                               at.count("input") ? at["input"] : "", dir);
+        result r = vmtest::run(quote(vm) + " " + quote((dir / "prog.asm").string()), input, dir);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, at["output"]);
+        // The same checked from the source: no check fires in a program
+        // the guide shows working.
+        result c = vmtest::run("cd " + quote(dir.string()) + " && " + quote(vm) + " prog.pas", input, dir);
+        EXPECT_EQ(c.status, 0) << c.err;
+        EXPECT_EQ(c.err, "");
+        EXPECT_EQ(c.out, at["output"]);
     }
+}
+
+// The line of `source` numbered `n`, without its leading and trailing blanks.
+std::string source_line(const std::string& source, int n) {
+    std::istringstream src(source);
+    std::string line;
+    for (int i = 0; i < n && std::getline(src, line); ++i) {
+    }
+    line.erase(0, line.find_first_not_of(" \t"));
+    line.erase(line.find_last_not_of(" \t") + 1);
+    return line;
+}
+
+// A habit that compiles and goes wrong as it runs: the checked run stops
+// with the row's error line, which names the row's source line, and then
+// the row's first line of the call chain.
+void check_runtime_habit(const guide::habit_row& row, const guide::program& habit) {
+    scratch s;
+    result c = compile(s, habit.source);
+    ASSERT_EQ(c.status, 0) << c.err;
+    result r = vmtest::run("cd " + quote(fs::path(s).string()) + " && " + quote(vm) + " prog.pas", "", s);
+    EXPECT_EQ(r.status, 3);
+    std::istringstream lines(r.err);
+    std::string first, chain;
+    std::getline(lines, first);
+    std::getline(lines, chain);
+    EXPECT_EQ(first, row.error);
+    EXPECT_EQ(chain, "  " + row.explains);
+    EXPECT_EQ(row.hint, "");
+    auto at = row.error.rfind(" at line ");
+    ASSERT_NE(at, std::string::npos);
+    int n = std::stoi(row.error.substr(at + 9));
+    EXPECT_EQ(source_line(habit.source, n), row.named) << "line " << n << " of the habit's program";
 }
 
 // The habit's program fails with exactly the row's error line, that line
 // names the row's source line, and the fixed program prints what it shows.
 void check_habit(const guide::habit_row& row, const guide::program& habit, const guide::program& fix) {
-    {
+    if (row.error.rfind("Runtime error: ", 0) == 0) {
+        check_runtime_habit(row, habit);
+    } else {
         scratch s;
         result c = compile(s, habit.source);
         EXPECT_EQ(c.err, row.error + "\n");
@@ -93,13 +143,7 @@ void check_habit(const guide::habit_row& row, const guide::program& habit, const
             EXPECT_EQ(row.named, "none");
         } else {
             int n = std::stoi(row.error.substr(in_line + 9));
-            std::istringstream src(habit.source);
-            std::string line;
-            for (int i = 0; i < n && std::getline(src, line); ++i) {
-            }
-            line.erase(0, line.find_first_not_of(" \t"));
-            line.erase(line.find_last_not_of(" \t") + 1);
-            EXPECT_EQ(line, row.named) << "line " << n << " of the habit's program";
+            EXPECT_EQ(source_line(habit.source, n), row.named) << "line " << n << " of the habit's program";
         }
         // minipas-vm says the same first line, then explains it.
         result e = vmtest::run("cd " + quote(fs::path(s).string()) + " && " + quote(vm) + " --check prog.pas", "", s);

@@ -157,8 +157,10 @@ std::vector<Cli> cases() {
          "program g(input, output);\nbegin\n  write(7.0, 10 / 4.0 * 0 + 2, 7, 2.5)\nend.\n", "", "", "",
          "7.0\n2.0\n7\n2.5\n", "", 0},
         // x86 makes inf - inf a NaN with the sign bit set; it prints as nan.
+        // Unchecked, as the checks stop the overflow to inf.
         {"source_negative_nan", ".pas",
-         "program n(input, output);\nvar x: real;\nbegin\n  x := 1e300 * 1e300;\n  write(x + (0.0 - x))\nend.\n", "",
+         "program n(input, output);\nvar x: real;\nbegin\n  x := 1e300 * 1e300;\n  write(x + (0.0 - x))\nend.\n",
+         " --unchecked",
          "", "", "nan\n", "", 0},
         // A function named as a statement takes back its argument and its
         // result address: a thousand calls fit in a stack of 1 KiB.
