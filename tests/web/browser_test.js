@@ -1,8 +1,9 @@
 // The page in headless Chromium, served from build-web/site on 127.0.0.1:
 // type a program, read the assembly and listing panes, hover a source line,
-// run with input, step, hit a runtime error and the step limit, stop a long
-// run, fall back to the default step limit, step into a recursive function
-// and read its frames by name, check the layout at two window sizes; saves
+// run with input, step, hit a runtime error, a failed check and the step
+// limit, stop a long run, fall back to the default step limit, step into a
+// recursive function and read its frames by name, check the layout at two
+// window sizes; saves
 // screenshots of the page in build-web (playground-variables.png is the
 // README's).
 // Usage: node tests/web/browser_test.js build-web/site
@@ -142,6 +143,20 @@ test('a run with input shows the output; three steps reach the multiplication', 
   assert.deepEqual(memory, [['[0]', '21', ''], ['[8]', '42', 'now']]);
   await page.click('#back');
   assert.deepEqual(await rowsWith('current'), [3]);
+});
+
+// a[4] of a[1..3]: the index is checked at assembly line 4, where the low
+// bound is taken off it, on source line 6.
+const outOfBounds = 'program p(input, output);\nvar a: array [1..3] of integer;\nvar i: integer;\nbegin\n  i := 4;\n  a[i] := 1\nend.\n';
+
+test('a checked run stops at an index out of bounds and marks both lines', async () => {
+  await typeProgram(outOfBounds);
+  await page.waitForFunction(() => /sub\.i/.test(document.getElementById('assembly').textContent));
+  await setInput('');
+  await runAndWait();
+  assert.equal(await text('#messages'), 'Runtime error: index 4 is outside a[1..3] at line 6 (assembly line 4)\n  in the main program');
+  assert.deepEqual(await rowsWith('error'), [4]);
+  assert.deepEqual(await sourceWith('error'), [6]);
 });
 
 test('a runtime error marks its assembly line and its source line', async () => {

@@ -275,7 +275,10 @@ test('speed: a long run in the module is within 3 times the native machine', asy
   let module = Infinity;
   for (let i = 0; i < 3; ++i) {
     let t = process.hrtime.bigint();
-    const n = require('child_process').spawnSync(nativeVm, ['--max-steps', String(limit), program], {encoding: 'utf8'});
+    // Unchecked, as the module's run of the assembly is (the loop's sum
+    // wraps around).
+    const n = require('child_process').spawnSync(nativeVm, ['--unchecked', '--max-steps', String(limit), program],
+                                                 {encoding: 'utf8'});
     native = Math.min(native, Number(process.hrtime.bigint() - t) / 1e9);
     assert.equal(n.status, 3);
     assert.match(n.stderr, refused);
