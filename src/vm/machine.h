@@ -27,6 +27,9 @@ struct machine_config {
     // How many of the first steps the observer is told of; the rest run in
     // the loop without one, at full speed.
     std::uint64_t observed_steps = std::numeric_limits<std::uint64_t>::max();
+    // The first step the observer is told of: the steps before it run
+    // unobserved, so a caller may watch any stretch of a long run.
+    std::uint64_t observed_from = 0;
 };
 
 // The longest input token read: a longer one is an invalid number.
@@ -63,6 +66,9 @@ private:
 
     const program& prog_;
     machine_config cfg_;
+    // The budget at which the unobserved loop hands over to the observed
+    // one; 0 for never.  Tested where the loop tests for the step limit.
+    std::uint64_t pause_ = 0;
     std::unique_ptr<unsigned char[], free_deleter> mem_;
     std::istream& in_;
     output_buffer out_;
