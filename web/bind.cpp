@@ -10,6 +10,7 @@
 #include "machine_run.h"
 #include "explain/explain.h"
 #include "main/compile.h"
+#include "vm/numio.h"
 
 using emscripten::val;
 
@@ -116,6 +117,12 @@ std::uint64_t step_limit(val max_steps) {
     return limit;
 }
 
+// A copy of the bytes as a Uint8Array.
+val bytes(const std::string& b) {
+    return val(emscripten::typed_memory_view(b.size(), reinterpret_cast<const unsigned char*>(b.data())))
+        .call<val>("slice");
+}
+
 // Each step as {line, wrote}, and run from source with its numbers too.
 val run_value(const web::run_result& res, bool from_source) {
     val trace = val::array();
@@ -137,6 +144,22 @@ val run_value(const web::run_result& res, bool from_source) {
     r.set("stdout", res.out);
     r.set("stderr", res.err);
     r.set("trace", trace);
+    r.set("steps", static_cast<double>(res.steps));
+    r.set("start", static_cast<double>(res.start));
+    if (res.start > 0) {
+        val frames = val::array();
+        for (const web::frame_at& f : res.frames) {
+            val v = val::object();
+            v.set("line", f.line);
+            v.set("source", f.source);
+            v.set("fp", f.fp < 0 ? val::null() : val(f.fp));
+            frames.call<void>("push", v);
+        }
+        r.set("frames", frames);
+        r.set("globals", bytes(res.globals));
+        r.set("stackBase", static_cast<double>(res.stack_base));
+        r.set("stack", bytes(res.stack));
+    }
     return r;
 }
 
@@ -150,10 +173,29 @@ val run_source(const std::string& source, const std::string& input, val max_step
     return run_value(web::run_source(source, input, step_limit(max_steps)), true);
 }
 
+// The same, keeping the steps from step `from` on (the page's own step
+// counts stay below 2^53) and, for the steps before, the machine as they
+// left it: the active calls and the memory the page names, `global_bytes`
+// from address 0 and the stack down to `local_bytes` below its pointer.
+val run_window(const std::string& source, const std::string& input, val max_steps, double from, double global_bytes,
+               double local_bytes) {
+    auto count = [](double n) { return n >= 1 && n < 1.8e19 ? static_cast<std::uint64_t>(n) : std::uint64_t{0}; };
+    web::window w{count(from), count(global_bytes), count(local_bytes)};
+    return run_value(web::run_source(source, input, step_limit(max_steps), w), true);
+}
+
+// A real as the machine writes it, "7.0", "1e+16".
+std::string format_real(double x) {
+    char num[32];
+    return std::string(num, vm::format_real(x, num));
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("compile", &compile_source);
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
+    emscripten::function("runWindow", &run_window);
+    emscripten::function("formatReal", &format_real);
 }

@@ -1,5 +1,6 @@
 #include "machine_run.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "main/compile.h"
@@ -10,12 +11,13 @@ namespace web {
 
 namespace {
 
-// Keeps the first trace_limit steps; the machine tells of no more.
-class first_steps : public vm::step_observer {
+// Keeps trace_limit steps, the machine's state before the first of them,
+// and the count of all steps.
+class kept_steps : public vm::step_observer {
 public:
-    explicit first_steps(std::vector<web::step>& steps) : steps_(steps) {}
+    kept_steps(run_result& r, const window& w) : r_(r), w_(w) { r_.start = w.from; }
     void step(const vm::step_record& s) override {
-        if (steps_.size() >= trace_limit) return;
+        if (r_.trace.size() >= trace_limit) return;
         web::step k;
         k.line = s.instr.line;
         k.wrote = std::string(s.wrote);
@@ -24,19 +26,68 @@ public:
         k.value = s.real ? s.rvalue : s.ivalue;
         k.fp = s.bp;
         k.out = static_cast<double>(s.output);
-        steps_.push_back(std::move(k));
+        r_.trace.push_back(std::move(k));
     }
 
+    // The frame pointers, innermost first, follow the chain of saved ones.
+    // Just after a call its frame is not made (the next instruction is the
+    // enter at its target); just after leave the frame is gone but its call
+    // is not, and its pointer is where leave popped the saved one from.
+    void resume(const vm::machine_state& m) override {
+        auto word = [&](std::uint64_t a) -> std::int64_t {
+            if (a + 4 > m.size) return -1;
+            return static_cast<std::int32_t>(m.memory[a] | m.memory[a + 1] << 8 | m.memory[a + 2] << 16 |
+                                             static_cast<std::uint32_t>(m.memory[a + 3]) << 24);
+        };
+        const std::size_t n = m.calls.size();
+        r_.frames.assign(n, frame_at{});
+        std::int64_t bp = m.bp;
+        std::size_t made = n;
+        const vm::instruction& next = m.code[static_cast<std::size_t>(m.next)];
+        if (n > 0) {
+            const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[n - 1])];
+            if (call.a.ival == m.next) {
+                made = n - 1;
+            } else if (next.op == vm::opcode::ret) {
+                r_.frames[n - 1].fp = static_cast<double>(m.sp) - 4;
+                made = n - 1;
+            }
+        }
+        for (std::size_t i = made; i-- > 0 && bp >= 0;) {
+            r_.frames[i].fp = static_cast<double>(bp);
+            bp = word(static_cast<std::uint64_t>(bp));
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[i])];
+            r_.frames[i].line = call.line;
+            r_.frames[i].source = call.source;
+        }
+        auto bytes = [&](std::uint64_t from, std::uint64_t to) {
+            to = std::min(to, m.size);
+            return from < to ? std::string(reinterpret_cast<const char*>(m.memory) + from, to - from) : std::string();
+        };
+        r_.globals = bytes(0, w_.global_bytes);
+        // The innermost frame's cells may lie below SP just after leave.
+        std::uint64_t sp = static_cast<std::uint64_t>(m.sp);
+        std::uint64_t below = w_.local_bytes + 16;
+        r_.stack_base = sp > below ? sp - below : 0;
+        r_.stack = bytes(r_.stack_base, m.size);
+    }
+
+    void finished(std::uint64_t steps) override { r_.steps = steps; }
+
 private:
-    std::vector<web::step>& steps_;
+    run_result& r_;
+    window w_;
 };
 
-vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep) {
+vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep, std::uint64_t from = 0) {
     vm::run_settings settings;
     settings.config.max_steps = max_steps;
     settings.config.output_limit = output_cap;
     // Only the steps kept are watched; the rest run at the machine's speed.
     settings.config.observed_steps = trace_limit;
+    settings.config.observed_from = from;
     settings.observer = keep;
     return settings;
 }
@@ -45,7 +96,7 @@ vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep) 
 
 run_result run_machine(std::string_view assembly, std::string_view input, std::uint64_t max_steps) {
     run_result r;
-    first_steps keep(r.trace);
+    kept_steps keep(r, window{});
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     r.status = vm::run_assembly(assembly, in, out, err, settings_for(max_steps, &keep));
@@ -54,7 +105,8 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
     return r;
 }
 
-run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps) {
+run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps,
+                      const window& from) {
     run_result r;
     compilation c = compile_memory(source, true, false);
     // As minipas-vm says it: the compile error and its explanation, or the
@@ -68,10 +120,10 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
     vm::source_info info;
     info.lines = std::move(c.lines);
     for (const subprogram& sub : c.subprograms) info.kinds[sub.name] = sub.function ? "function" : "procedure";
-    first_steps keep(r.trace);
+    kept_steps keep(r, from);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
-    r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep));
+    r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep, from.from));
     r.out = out.str();
     r.err = warned + err.str();
     return r;
