@@ -9,6 +9,7 @@
 
 #include "machine_run.h"
 #include "explain/explain.h"
+#include "isa/isa.h"
 #include "main/compile.h"
 #include "vm/numio.h"
 
@@ -190,6 +191,32 @@ std::string format_real(double x) {
     return std::string(num, vm::format_real(x, num));
 }
 
+// The instruction set's table: each mnemonic, its suffixes ("none",
+// "integer", "real", "both"), what each operand is for ({use, type}) and
+// its description, for the page's help on an instruction.
+val instruction_table() {
+    static const char* const takes[] = {"none", "integer", "real", "both"};
+    static const char* const uses[] = {"value", "address", "result", "target"};
+    static const char* const types[] = {"suffix", "integer", "real"};
+    val all = val::array();
+    for (const isa::instruction& in : isa::instructions()) {
+        val roles = val::array();
+        for (int i = 0; i < in.count; ++i) {
+            val r = val::object();
+            r.set("use", std::string(uses[static_cast<int>(in.roles[static_cast<std::size_t>(i)].what)]));
+            r.set("type", std::string(types[static_cast<int>(in.roles[static_cast<std::size_t>(i)].type)]));
+            roles.call<void>("push", r);
+        }
+        val v = val::object();
+        v.set("mnemonic", std::string(in.mnemonic));
+        v.set("takes", std::string(takes[static_cast<int>(in.takes)]));
+        v.set("roles", roles);
+        v.set("help", std::string(in.help));
+        all.call<void>("push", v);
+    }
+    return all;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(minipas) {
@@ -198,4 +225,5 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);
     emscripten::function("formatReal", &format_real);
+    emscripten::function("instructions", &instruction_table);
 }
