@@ -448,3 +448,95 @@ test('the map by hand: globals, a function\'s parameter, result and temporary', 
   ]);
   assert.ok(avg.entries.slice(2).every((e) => e.kind === 'temporary' && e.offset < 0));
 });
+
+// The page's own functions that rebuild frames and named cells (loaded as
+// the page loads them, as plain scripts).
+const pageScope = (() => {
+  const scope = {};
+  new Function('scope', fs.readFileSync(path.join(root, 'web', 'page', 'variables.js'), 'utf8') +
+               '\nObject.assign(scope, {callee, activeFrames, writtenCells, places, storageExtent, startCells});')(scope);
+  return scope;
+})();
+
+// sum(n, w) = w[n] + sum(n - 1, w), sum(1, w) = w[1], on a real array: a
+// window may start anywhere, inside any of the three calls.
+const summing = 'program p(input, output);\nvar a: array [1..3] of real;\nvar k: integer;\n' +
+  'function sum(n: integer; w: array [1..3] of real): real;\nvar x: real;\nbegin\n  x := w[n];\n' +
+  '  if n < 2 then sum := x else sum := x + sum(n - 1, w)\nend;\n' +
+  'begin\n  a[1] := 1.5; a[2] := 2.25; a[3] := 0.1;\n  k := 3;\n  write(sum(k, a))\nend.\n';
+
+test('runWindow from every step: the same steps, and the frames and cells the page rebuilds at its start', async () => {
+  const m = await ready;
+  const {callee, activeFrames, writtenCells, places, storageExtent, startCells} = pageScope;
+  const c = m.compile(summing);
+  assert.equal(c.status, 0, c.stderr);
+  const asm = c.assembly.split('\n');
+  const sourceLine = (l) => c.lines[l - 1] || 0;
+  const full = m.runSource(summing, '', 10000);
+  // 0.1 + (2.25 + 1.5), as the machine writes reals.
+  assert.deepEqual([full.status, full.stdout, full.start], [0, '3.85\n', 0]);
+  assert.equal(full.steps, full.trace.length);
+  const whole = {start: 0, steps: full.trace, frames: [], cells: new Map()};
+  const extent = storageExtent(c.map);
+  // a (24 bytes from 0), k, then the main program's temporaries.
+  assert.ok(extent.globals >= 28);
+  let deepest = 0;
+  for (let k = 1; k < full.steps; ++k) {
+    const w = m.runWindow(summing, '', 10000, k, extent.globals, extent.locals);
+    assert.deepEqual([w.status, w.stdout, w.steps, w.start], [0, full.stdout, full.steps, k]);
+    assert.deepEqual(w.trace, full.trace.slice(k));
+    const frames = w.frames.map((f) => ({name: callee(asm[f.line - 1]), calledAt: f.source || sourceLine(f.line), fp: f.fp}));
+    const want = activeFrames(whole, k, asm, sourceLine);
+    assert.deepEqual(frames, want, `frames at step ${k}`);
+    deepest = Math.max(deepest, frames.length);
+    // Every named cell written before step k holds what was written last.
+    const cells = startCells(c.map, frames, w.globals, w.stackBase, w.stack, (x) => m.formatReal(x));
+    const written = writtenCells(whole, k);
+    for (const p of places(c.map, want)) {
+      const size = p.entry.address ? 4 : (p.entry.type === 'real' ? 8 : 4);
+      const count = p.entry.low !== undefined && !p.entry.address ? p.entry.high - p.entry.low + 1 : 1;
+      for (let i = 0; i < count; ++i) {
+        const addr = p.base + i * size;
+        if (written.has(addr)) assert.equal(cells.get(addr), written.get(addr), `${p.entry.name} at step ${k}`);
+      }
+    }
+  }
+  // The windows started inside all three calls of sum.
+  assert.equal(deepest, 3);
+});
+
+test('runWindow far into a long run: the step, the variable and the output there', async () => {
+  const m = await ready;
+  const {storageExtent, startCells} = pageScope;
+  const c = m.compile(forever);
+  const extent = storageExtent(c.map);
+  // Steps 0 and 1 start it, then turns of 7 steps (lines 5, 9, 11, 12, 13,
+  // 14, 15): step 150,000 = 2 + 7 * 21,428 + 2 is line 11 of the turn that
+  // makes i 21,429, after 21,428 writes of 1 to 21,428.
+  const w = m.runWindow(forever, '', 300000, 150000, extent.globals, extent.locals);
+  assert.equal(w.status, 3);
+  assert.equal(w.steps, 300000);
+  assert.equal(w.start, 150000);
+  assert.equal(w.trace.length, 100000);
+  assert.deepEqual(w.trace.slice(0, 6).map((s) => s.line), [11, 12, 13, 14, 15, 5]);
+  assert.deepEqual(w.frames, []);
+  const cells = startCells(c.map, [], w.globals, w.stackBase, w.stack, (x) => m.formatReal(x));
+  const i = c.map.find((s) => s.name === '').entries.find((e) => e.name === 'i');
+  assert.equal(cells.get(i.offset), '21428');
+  // 9 one-digit numbers, 90 of two, 900 of three, 9,000 of four, and 11,429
+  // of five, each with its newline.
+  assert.equal(w.trace[0].out, 9 * 2 + 90 * 3 + 900 * 4 + 9000 * 5 + 11429 * 6);
+  // The fourth step of the window writes 21,429.
+  assert.equal(w.trace[3].wrote, 'output 21429');
+});
+
+test('the instruction table: each mnemonic once, with its operands\' uses and a description', async () => {
+  const m = await ready;
+  const table = m.instructions();
+  assert.equal(new Set(table.map((i) => i.mnemonic)).size, table.length);
+  const div = table.find((i) => i.mnemonic === 'div');
+  assert.deepEqual(div.roles.map((r) => r.use), ['value', 'value', 'result']);
+  assert.equal(div.help, 'divides {0} by {1} and stores the quotient at {2}');
+  assert.equal(m.formatReal(7), '7.0');
+  assert.equal(m.formatReal(1e16), '1e+16');
+});
