@@ -465,6 +465,7 @@ let moving = false;
 async function move(how) {
   if (!state.run || moving || state.running) return;
   moving = true;
+  document.body.dataset.busy = 'step';
   state.said = false;
   try {
     const p = await how();
@@ -477,6 +478,7 @@ async function move(how) {
     showStep();
   } finally {
     moving = false;
+    delete document.body.dataset.busy;
     drawStepper();
   }
 }
