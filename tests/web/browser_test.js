@@ -2,9 +2,11 @@
 // type a program, read the assembly and listing panes, hover a source line,
 // run with input, step, hit a runtime error and the step limit, stop a long
 // run, fall back to the default step limit, step into a recursive function
-// and read its frames by name, check the layout at two window sizes; saves
-// screenshots of the page in build-web (playground-variables.png is the
-// README's).
+// and read its frames by name, check the layout at two window sizes; step by
+// lines, into and out of calls and back, stop at breakpoints, past the first
+// 100,000 steps too, read an instruction's help, use the keys, open a shared
+// address; saves screenshots of the page in build-web (playground-steps.png
+// is the README's).
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -349,8 +351,18 @@ async function layoutAt(width, height, file) {
     const cms = [...document.querySelectorAll('#assembly .row .cm')].map((c) => c.getBoundingClientRect().right);
     const m = document.getElementById('messages');
     const l = document.getElementById('listing');
+    // Every control, the help line, the legend and the panes: not past the
+    // window's edges, and the page itself never scrolls.
+    const shown = [...document.querySelectorAll('header > *:not([hidden]), .stepbar button, .stepbar summary, #step-pos, ' +
+                                                '#asm-help, #legend, .pane')];
+    const outside = shown.filter((el) => {
+      const r = el.getBoundingClientRect();
+      return r.left < 0 || r.top < 0 || r.right > window.innerWidth + 0.5 || r.bottom > window.innerHeight + 0.5;
+    }).map((el) => el.id || el.textContent.trim().slice(0, 20));
+    const doc = document.documentElement;
     return {paneRight: pane.right, cms, messages: m.getBoundingClientRect().right, messagesScroll: m.scrollWidth - m.clientWidth,
-            listingScroll: l.scrollWidth - l.clientWidth, width: window.innerWidth};
+            listingScroll: l.scrollWidth - l.clientWidth, width: window.innerWidth, outside,
+            pageScroll: [doc.scrollWidth - doc.clientWidth, doc.scrollHeight - doc.clientHeight]};
   });
   await page.screenshot({path: path.join(site, '..', file)});
   return boxes;
@@ -365,6 +377,8 @@ test('at 1280x720 and 1024x768 the assembly comments and the messages are in vie
     assert.ok(b.messages <= b.width, `${w}: messages end at ${b.messages}`);
     assert.equal(b.messagesScroll, 0, `${w}: the messages scroll sideways`);
     assert.equal(b.listingScroll, 0, `${w}: the listing scrolls sideways`);
+    assert.deepEqual(b.outside, [], `${w}: cut off`);
+    assert.deepEqual(b.pageScroll, [0, 0], `${w}: the page scrolls`);
   }
   await page.setViewport({width: 1400, height: 820});
 });
@@ -705,4 +719,20 @@ test('a shared address opens the same program and input in a fresh page, which d
   assert.equal(await fresh.evaluate(() => window.timerCalls), before);
   assert.deepEqual(errors, []);
   await fresh.close();
+});
+
+test('the README\'s picture at 1280x720: a breakpoint hit inside the recursion, an instruction explained', async () => {
+  await page.setViewport({width: 1280, height: 720});
+  await load(recursive, '');
+  await gutterClick(8);
+  await press('continue');
+  await press('continue');
+  assert.deepEqual(await titles(), ['function down, called at line 8', 'function down, called at line 13', 'globals']);
+  await (await page.$('#assembly .row[data-line="14"]')).hover();
+  assert.match(await text('#asm-help'), /^sub\.i: subtracts 1 from/);
+  const file = path.join(site, '..', 'playground-steps.png');
+  await page.screenshot({path: file});
+  assert.ok(fs.statSync(file).size > 10000);
+  await gutterClick(8);
+  await page.setViewport({width: 1400, height: 820});
 });
