@@ -93,13 +93,14 @@ machine::machine(const program& prog, const machine_config& cfg, std::istream& i
 // testing for an observer at each step, the unobserved run of bench/vm takes
 // 20% less time (paired whole-process runs, median of 12 pairs).
 // An observer is told of a window of steps only: the unobserved loop runs up
-// to it (stopping where it tests for the step limit, so at no extra cost),
-// the observed one through it, and the unobserved one on from there.
+// to it (its budget cut to end there, so that it stops where it tests for
+// the step limit, at no extra cost a step), the observed one through it, and
+// the unobserved one on from there.
 void machine::run() {
     regs_.ip = prog_.code.data();
     regs_.sp = regs_.bp = static_cast<std::int32_t>(cfg_.memory);
     regs_.budget = cfg_.max_steps;
-    pause_ = 0;
+    held_ = 0;
     // The observer hears of the end however the run ends.
     struct tell_end {
         machine& m;
@@ -109,9 +110,10 @@ void machine::run() {
     } end{*this};
     if (observer_ && cfg_.observed_steps > 0 && cfg_.observed_from < cfg_.max_steps) {
         if (cfg_.observed_from > 0) {
-            pause_ = cfg_.max_steps - cfg_.observed_from;
+            held_ = cfg_.max_steps - cfg_.observed_from;
+            regs_.budget = cfg_.observed_from;
             bool done = loop<false>();
-            pause_ = 0;
+            held_ = 0;
             if (done) return;
             const std::int32_t* calls = calls_.data();
             observer_->resume(machine_state{cfg_.observed_from, static_cast<std::int32_t>(regs_.ip - prog_.code.data()),
@@ -141,7 +143,6 @@ bool machine::loop() {
     const std::uint64_t from = std::min(cfg_.observed_from, cfg_.max_steps);
     const std::uint64_t window_end = from + std::min(cfg_.observed_steps, cfg_.max_steps - from);
     const std::uint64_t unobserved = cfg_.max_steps - window_end;
-    const std::uint64_t pause = Observed ? 0 : pause_;
     const std::size_t max_calls = static_cast<std::size_t>(cfg_.stack / 4);
     recorder tr(prog_, observer_);
 
@@ -232,9 +233,9 @@ bool machine::loop() {
                     return false;
                 }
             }
-            if (budget == pause) {
-                if (budget == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
-                regs_ = machine_registers{ip, sp, bp, budget};
+            if (budget == 0) [[unlikely]] {
+                if (held_ == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
+                regs_ = machine_registers{ip, sp, bp, held_};
                 return false;
             }
             --budget;
@@ -404,7 +405,7 @@ bool machine::loop() {
             }
             case opcode::exit:
                 if constexpr (Observed) tr.end(bp, out_.written());
-                steps_ = cfg_.max_steps - budget;
+                steps_ = cfg_.max_steps - budget - held_;
                 if (!out_.flush()) fault_output(out_.first());
                 return true;
             case opcode::past_end: fault("ran past the last instruction");
@@ -413,7 +414,7 @@ bool machine::loop() {
         }
     } catch (stop& f) {
         if constexpr (Observed) tr.end(bp, out_.written());
-        steps_ = cfg_.max_steps - budget;
+        steps_ = cfg_.max_steps - budget - held_;
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.
         out_.flush();

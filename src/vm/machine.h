@@ -66,9 +66,10 @@ private:
 
     const program& prog_;
     machine_config cfg_;
-    // The budget at which the unobserved loop hands over to the observed
-    // one; 0 for never.  Tested where the loop tests for the step limit.
-    std::uint64_t pause_ = 0;
+    // Steps of the budget held back while the unobserved loop runs up to an
+    // observed window: its budget runs out at the window, where the loop
+    // tests for the step limit anyway, and it hands over.  0 otherwise.
+    std::uint64_t held_ = 0;
     std::unique_ptr<unsigned char[], free_deleter> mem_;
     std::istream& in_;
     output_buffer out_;
