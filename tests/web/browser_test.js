@@ -684,10 +684,12 @@ test('keys step in the assembly, and type as usual in the editor', async () => {
 test('a shared address opens the same program and input in a fresh page, which does nothing while idle', async () => {
   await load(doubling, '17');
   assert.equal(await text('#output'), '34\n');
+  await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await page.click('#share');
-  await page.waitForFunction(() => location.hash.startsWith('#code='));
+  await page.waitForFunction(() => /^Copied/.test(document.getElementById('messages').textContent));
   const shared = await page.evaluate(() => location.href);
   assert.match(await text('#messages'), /address now holds your program and its input/);
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared);
   // Only the fragment: nothing of the program goes to the server.
   assert.ok(shared.startsWith(url + '#code='));
   assert.match(shared.slice(url.length + 6), /^[A-Za-z0-9_-]+$/);

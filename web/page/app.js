@@ -97,6 +97,7 @@ function drawAssembly() {
     if (s && state.ops[i + 1] && state.ops[i + 1] !== 'enter') state.stopLines.add(s);
   });
   state.lineScopes = lineScopes(lines);
+  showHelp(0);
   state.asmRows = lines.map((line, i) => {
     const row = document.createElement('div');
     row.className = 'row';
@@ -287,12 +288,14 @@ async function run() {
 
 function stop() {
   if (!state.running) return;
+  const stepping = state.run !== null;
   worker.terminate();
   startWorker();
   cancel();
   setRunning(false);
   clearTrace();
-  message('Stopped: the run was ended before it finished, and its output is lost.');
+  message(stepping ? 'Stopped: the run to the step asked for was ended; Run again to step through the program.'
+    : 'Stopped: the run was ended before it finished, and its output is lost.');
 }
 
 function showRun(r, what) {
@@ -514,6 +517,17 @@ function continueTo(line) {
     return p;
   });
 }
+// Run to the caret's line or, on a line that makes no instruction, to the
+// next that does.
+function runToCaret() {
+  const line = caretLine();
+  const to = nextStopLine(line);
+  if (!to) {
+    message(`Line ${line} and the lines after it make no instruction to run to.`);
+    return Promise.resolve();
+  }
+  return continueTo(to);
+}
 const hit = (i, line) => stoppable(i) && (state.breaks.has(rec(i).source) || rec(i).source === line) && entersLine(i);
 
 // ", in function down" for a step inside a subprogram.
@@ -678,7 +692,7 @@ $('back-line').addEventListener('click', () => stepBy('line', true));
 $('back-into').addEventListener('click', () => stepBy('into', true));
 $('back-out').addEventListener('click', () => stepBy('out', true));
 $('continue').addEventListener('click', () => continueTo(0));
-$('run-to').addEventListener('click', () => continueTo(caretLine()));
+$('run-to').addEventListener('click', runToCaret);
 $('source-gutter').addEventListener('click', (e) => {
   const g = e.target.closest('#source-gutter > div');
   if (g) toggleBreak([...g.parentElement.children].indexOf(g) + 1);
@@ -780,7 +794,7 @@ document.addEventListener('keydown', (e) => {
       else act = state.run && !state.running && state.step < state.run.total ? () => continueTo(0) : run;
       break;
     case 'F9': act = () => toggleBreak(caretLine()); break;
-    case 'F10': act = e.ctrlKey ? () => continueTo(caretLine()) : () => stepBy('line', e.shiftKey); break;
+    case 'F10': act = e.ctrlKey ? runToCaret : () => stepBy('line', e.shiftKey); break;
     case 'F11': act = () => stepBy(e.shiftKey ? 'out' : 'into'); break;
     case 'ArrowRight': case 'ArrowDown': if (inAsm) act = () => stepInstruction(1); break;
     case 'ArrowLeft': case 'ArrowUp': if (inAsm) act = () => stepInstruction(-1); break;
@@ -839,6 +853,7 @@ async function loadShared() {
     return false;
   }
   pristine = null;
+  state.breaks.clear();
   clearRun();
   drawSourceLines();
   save();
@@ -877,6 +892,7 @@ function loadExample(name) {
   src.value = ex.source;
   $('input').value = ex.input;
   pristine = {source: ex.source, input: ex.input};
+  state.breaks.clear();
   clearRun();
   drawSourceLines();
   save();
