@@ -738,3 +738,42 @@ test('the README\'s picture at 1280x720: a breakpoint hit inside the recursion, 
   await gutterClick(8);
   await page.setViewport({width: 1400, height: 820});
 });
+
+// spin(20000) counts j up in 6 steps a pass: 5 steps to enter it, 1 for
+// j := 0, 120,000 for the passes, 4 for the last test, leave and return, then
+// incsp, write and exit: 120,015 steps, most of them in one call.
+const spinning = 'program p(input, output);\nvar i: integer;\nprocedure spin(n: integer);\nvar j: integer;\nbegin\n' +
+  '  j := 0;\n  while j < n do\n    j := j + 1\nend;\nbegin\n  i := 20000;\n  spin(i);\n  write(i)\nend.\n';
+
+test('back over a call of more than 100,000 steps, and out of it and back to its call', async () => {
+  await load(spinning, '');
+  assert.equal(await text('#step-pos'), 'step 0 of 120,015');
+  await gutterClick(13);
+  await press('continue');
+  assert.equal(await text('#step-pos'), 'step 120,014 of 120,015');
+  await gutterClick(13);
+  // Back a line: over the whole call, to the start of line 12 (the push).
+  await press('back-line');
+  assert.equal(await text('#step-pos'), 'step 3 of 120,015');
+  assert.deepEqual(await variables(), [['globals', {i: '20000'}]]);
+  // Into spin, then Out: past the first 100,000 steps, back in the main
+  // program just after the call.
+  await press('step-into');
+  assert.deepEqual(await sourceWith('current'), [6]);
+  assert.deepEqual(await titles(), ['procedure spin, called at line 12', 'globals']);
+  assert.equal((await variables())[0][1].n, '→ i = 20000');
+  await press('step-out');
+  assert.equal(await text('#step-pos'), 'step 120,013 of 120,015');
+  assert.deepEqual(await sourceWith('current'), [12]);
+  // Back into the call's last line: spin's frame, j at 20000.
+  await press('back-into');
+  assert.deepEqual(await sourceWith('current'), [9]);
+  assert.equal(await text('#step-pos'), 'step 120,011 of 120,015');
+  const [title, vars] = (await variables())[0];
+  assert.equal(title, 'procedure spin, called at line 12');
+  assert.equal(vars.j, '20000');
+  // Back out: to the call, 120,000 steps and more before.
+  await press('back-out');
+  assert.equal(await text('#step-pos'), 'step 4 of 120,015');
+  assert.deepEqual(await rowsWith('current'), [22]);
+});
