@@ -631,13 +631,16 @@ test('hovering an instruction says what it does, with its operands named; the le
     return text('#asm-help');
   };
   // *BP+12 and BP-8 in down, #1 a number: sub.i *BP+12,#1,BP-8.
-  assert.equal(await help(14), 'sub.i: subtracts 1 from the integer at the address stored at BP+12 (n) and stores the difference at BP-8 ($t1)');
+  assert.equal(await help(14), 'sub.i: subtracts the number 1 from the integer at the address stored at BP+12 (n) and stores the difference at BP-8 ($t1)');
   // #BP-8: an address in down's frame.
   assert.equal(await help(15), 'push.i: pushes the address BP-8 ($t1) on the stack (SP goes down by 4)');
   // #4: the address of the global k.
   assert.equal(await help(27), 'push.i: pushes the address 4 (k) on the stack (SP goes down by 4)');
   // 8 and 0: globals read and written, mov.i 8,0.
-  assert.equal(await help(31), 'mov.i: copies the integer at 8 ($t4) to 0 (total)');
+  assert.equal(await help(31), 'mov.i: copies the integer at address 8 ($t4) to address 0 (total)');
+  // A count of bytes, and a label.
+  assert.equal(await help(3), 'enter.i: saves the caller\'s BP on the stack, sets BP to SP and reserves 16 bytes below it for the frame');
+  assert.equal(await help(10), 'je.i: jumps to lab3 when the integer at BP-4 ($t0) equals the number 0');
   assert.equal(await help(17), 'call.i: pushes the return point and jumps to the subprogram down');
   assert.equal(await page.$eval('#legend', (d) => d.open), false);
   await page.click('#legend summary');
@@ -672,6 +675,16 @@ test('keys step in the assembly, and type as usual in the editor', async () => {
   await page.keyboard.press('F10');
   await settle();
   assert.deepEqual(await sourceWith('current'), [5]);
+  // The keys are listed on the page, in view when opened.
+  await page.click('#keys summary');
+  const box = await page.$eval('#keys .keys-box', (b) => {
+    const r = b.getBoundingClientRect();
+    return {inView: r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight, keys: [...b.querySelectorAll('td:first-child')].map((t) => t.textContent)};
+  });
+  assert.ok(box.inView);
+  assert.deepEqual(box.keys.slice(0, 4), ['F5', 'Shift+F5', 'F10 / Shift+F10', 'F11 / Shift+F11']);
+  await page.screenshot({path: path.join(site, '..', 'playground-keys.png')});
+  await page.click('#keys summary');
   // F5 continues to a breakpoint once there is a run.
   await gutterClick(10);
   await page.focus('#assembly');
@@ -731,7 +744,7 @@ test('the README\'s picture at 1280x720: a breakpoint hit inside the recursion, 
   await press('continue');
   assert.deepEqual(await titles(), ['function down, called at line 8', 'function down, called at line 13', 'globals']);
   await (await page.$('#assembly .row[data-line="14"]')).hover();
-  assert.match(await text('#asm-help'), /^sub\.i: subtracts 1 from/);
+  assert.match(await text('#asm-help'), /^sub\.i: subtracts the number 1 from/);
   const file = path.join(site, '..', 'playground-steps.png');
   await page.screenshot({path: file});
   assert.ok(fs.statSync(file).size > 10000);

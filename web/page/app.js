@@ -728,10 +728,11 @@ function cellName(scopeName, offset) {
   return '';
 }
 
-// One operand in words: a value read ("the integer at BP-4 (x)", "5", "the
-// address BP-8 ($t1)") or a place written ("BP-4 (x)", "the address stored
-// at BP+8 (down)") or jumped to ("lab1").
-function operandWords(op, role, type, scope) {
+// One operand in words: a value read ("the integer at BP-4 (x)", "the number
+// 5", "the address BP-8 ($t1)", or with `count` a bare "16" in "16 bytes"),
+// a place written ("BP-4 (x)", "address 0 (i)", "the address stored at
+// BP+8 (down)") or jumped to ("lab1").
+function operandWords(op, role, type, scope, count) {
   const named = (place, offset, inFrame) => {
     const n = cellName(inFrame ? scope : '', offset);
     return n ? `${place} (${n})` : place;
@@ -739,11 +740,14 @@ function operandWords(op, role, type, scope) {
   let m = /^#(BP[+-]\d+)$/.exec(op);
   if (m) return `the address ${named(m[1], Number(m[1].slice(2)), true)}`;
   m = /^#(-?[\d.]+(?:e[+-]?\d+)?)$/i.exec(op);
-  if (m) return role.use === 'address' ? `the address ${named(m[1], Number(m[1]), false)}` : m[1];
+  if (m) {
+    if (role.use === 'address') return `the address ${named(m[1], Number(m[1]), false)}`;
+    return count ? m[1] : `the number ${m[1]}`;
+  }
   if (op.startsWith('#')) return op.slice(1);
   const body = op.startsWith('*') ? op.slice(1) : op;
   const inFrame = /^BP[+-]\d+$/.test(body);
-  const place = named(body, Number(inFrame ? body.slice(2) : body), inFrame);
+  const place = named(inFrame ? body : `address ${body}`, Number(inFrame ? body.slice(2) : body), inFrame);
   const where = op.startsWith('*') ? `the address stored at ${place}` : place;
   return role.use === 'result' ? where : `the ${type} at ${where}`;
 }
@@ -764,7 +768,8 @@ function instructionHelp(asmLine) {
     if (k === 't') return suffixType;
     const role = ins.roles[Number(k)];
     const type = role.type === 'suffix' ? suffixType : role.type;
-    return ops[Number(k)] === undefined ? '?' : operandWords(ops[Number(k)], role, type, scope);
+    const count = ins.help.includes(`{${k}} bytes`);
+    return ops[Number(k)] === undefined ? '?' : operandWords(ops[Number(k)], role, type, scope, count);
   });
   return `${m[1]}${m[2] ? '.' + m[2] : ''}: ${words}`;
 }
