@@ -185,6 +185,17 @@ val run_window(const std::string& source, const std::string& input, val max_step
     return run_value(web::run_source(source, input, step_limit(max_steps), w), true);
 }
 
+// The first step from `from` on that enters one of the source lines
+// `lines` (an array), -1 for none: a breakpoint's next hit, found in the
+// module rather than step by step in the page.
+double seek_line(const std::string& source, const std::string& input, val max_steps, double from, val lines) {
+    std::vector<int> wanted;
+    const int n = lines["length"].as<int>();
+    for (int i = 0; i < n; ++i) wanted.push_back(lines[i].as<int>());
+    std::uint64_t start = from >= 1 && from < 1.8e19 ? static_cast<std::uint64_t>(from) : 0;
+    return static_cast<double>(web::seek_line(source, input, step_limit(max_steps), start, wanted));
+}
+
 // A real as the machine writes it, "7.0", "1e+16".
 std::string format_real(double x) {
     char num[32];
@@ -224,6 +235,7 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);
+    emscripten::function("seekLine", &seek_line);
     emscripten::function("formatReal", &format_real);
     emscripten::function("instructions", &instruction_table);
 }

@@ -1,6 +1,7 @@
 #include "machine_run.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "main/compile.h"
@@ -80,6 +81,60 @@ private:
     run_result& r_;
     window w_;
 };
+
+// Watches for a step that enters a line of the set, and ends the run there
+// by throwing where it was found: nothing after it is needed.
+class line_seeker : public vm::step_observer {
+public:
+    struct found {
+        std::uint64_t step;
+    };
+    line_seeker(std::uint64_t first, std::uint64_t from, const std::vector<int>& lines)
+        : next_(first), from_(from), lines_(lines.begin(), lines.end()) {}
+    void step(const vm::step_record& s) override {
+        const std::uint64_t at = next_++;
+        const int line = s.instr.source;
+        if (at >= from_ && line != 0 && s.instr.op != vm::opcode::enter && line != before_ && !after_return_ &&
+            lines_.count(line) != 0)
+            throw found{at};
+        before_ = line;
+        after_return_ = s.instr.op == vm::opcode::ret;
+    }
+
+private:
+    std::uint64_t next_;
+    std::uint64_t from_;
+    std::set<int> lines_;
+    int before_ = -1;  // no step before the first
+    bool after_return_ = false;
+};
+
+}  // namespace
+
+std::int64_t seek_line(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const std::vector<int>& lines) {
+    compilation c = compile_memory(source, true, false);
+    if (c.status != 0) return -1;
+    vm::source_info info;
+    info.lines = std::move(c.lines);
+    const std::uint64_t first = from > 0 ? from - 1 : 0;
+    line_seeker seek(first, from, lines);
+    vm::run_settings settings;
+    settings.config.max_steps = max_steps;
+    settings.config.output_limit = output_cap;
+    settings.config.observed_from = first;
+    settings.observer = &seek;
+    std::istringstream in{std::string(input)};
+    std::ostringstream out, err;
+    try {
+        vm::run_compiled(c.assembly, info, in, out, err, settings);
+    } catch (const line_seeker::found& f) {
+        return static_cast<std::int64_t>(f.step);
+    }
+    return -1;
+}
+
+namespace {
 
 vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep, std::uint64_t from = 0) {
     vm::run_settings settings;

@@ -73,4 +73,12 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
 run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps,
                       const window& from = {});
 
+// The first step, from step `from` on, that enters one of `lines`: a step
+// on a source line of the set, other than an enter, whose step before was on
+// another line and was not a return (the page's breakpoint hit); -1 when
+// the run ends first.  Runs as run_source does, watching from the step
+// before `from`.
+std::int64_t seek_line(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const std::vector<int>& lines);
+
 }  // namespace web

@@ -540,3 +540,37 @@ test('the instruction table: each mnemonic once, with its operands\' uses and a 
   assert.equal(m.formatReal(7), '7.0');
   assert.equal(m.formatReal(1e16), '1e+16');
 });
+
+// down(k) = k + down(k - 1), down(0) = 0, called with k = 2 at line 13; the
+// function calls itself at line 8.
+const recursiveSource = 'program p(input, output);\nvar total, k: integer;\nfunction down(n: integer): integer;\nbegin\n' +
+  '  if n < 1 then\n    down := 0\n  else\n    down := n + down(n - 1)\nend;\nbegin\n  k := 2;\n  write(k);\n' +
+  '  total := down(k);\n  write(total)\nend.\n';
+
+test('seekLine: the next step that enters a line, past a return into the middle of one', async () => {
+  const m = await ready;
+  // Three passes: 3 steps to start, then 8 a pass (3 for the test at line
+  // 6, 2 each for lines 8 and 9, the jump at 10); line 9 is entered at steps
+  // 8, 16 and 24 (from 0), the write at line 11 is step 31.
+  const loop3 = 'program p(input, output);\nvar i, s: integer;\nbegin\n  i := 0;\n  s := 0;\n  while i < 3 do\n  begin\n' +
+    '    i := i + 1;\n    s := s + i\n  end;\n  write(s)\nend.\n';
+  const seek = (from, lines) => m.seekLine(loop3, '', 1000, from, lines);
+  assert.deepEqual([seek(0, [9]), seek(9, [9]), seek(17, [9]), seek(25, [9])], [8, 16, 24, -1]);
+  assert.equal(seek(0, [11]), 31);
+  assert.equal(seek(20, [9, 11]), 24);
+  // Line 7 (begin) makes nothing; no lines, nothing found.
+  assert.equal(seek(0, [7]), -1);
+  assert.equal(seek(0, []), -1);
+  // In down, line 8 is entered once in each of the two calls that recurse:
+  // jump, mov, write, push, push, call, enter, then jl, mov, jump, je at
+  // line 5 put the first sub of line 8 at step 11, and nine steps later the
+  // second call's; the returns back into line 8 are not entries.
+  const r = m.runSource(recursiveSource, '', 1000);
+  const hits = [];
+  for (let from = 0, i; (i = m.seekLine(recursiveSource, '', 1000, from, [8])) >= 0; from = i + 1) hits.push(i);
+  assert.deepEqual(hits, [11, 20]);
+  assert.deepEqual(hits.map((i) => r.trace[i].source), [8, 8]);
+  assert.ok(r.trace.filter((s, i) => i > 20 && s.source === 8).length > 0);
+  // A step limit ends the search.
+  assert.equal(m.seekLine(loop3, '', 20, 0, [11]), -1);
+});

@@ -499,13 +499,32 @@ function stepInstruction(by) {
   });
 }
 
+// The first position after `from` whose step enters one of `lines`: in the
+// window held, or else found by the module from the window's end on (one
+// run, watching only for the lines); the end of the run for none.
+async function seekEntry(from, lines) {
+  const w = state.win;
+  const end = w.start + w.steps.length;
+  for (let q = from + 1; q <= end; ++q) {
+    if (stoppable(q - 1) && lines.has(rec(q - 1).source) && entersLine(q - 1)) return q;
+  }
+  if (end >= state.run.total) return state.run.total;
+  setRunning(true);
+  $('step-pos').textContent = `running to the next hit after step ${end.toLocaleString('en')}…`;
+  const i = await ask({kind: 'seek', source: state.run.source, input: state.run.input, maxSteps: state.run.maxSteps,
+                       from: end, lines: [...lines]});
+  if (i !== null) setRunning(false);
+  if (i === null || !state.run) return null;
+  const p = i < 0 ? state.run.total : i + 1;
+  return (await reach(p - 1, 1)) ? p : null;
+}
+
 // To the next breakpoint, or with `line` the next visit of that line too.
 function continueTo(line) {
   return move(async () => {
-    const p = await seekForward(state.step, (i) => {
-      const s = rec(i).source;
-      return stoppable(i) && (state.breaks.has(s) || s === line) && entersLine(i);
-    });
+    const lines = new Set(state.breaks);
+    if (line) lines.add(line);
+    const p = await seekEntry(state.step, lines);
     if (p === null) return p;
     if (p === state.run.total && !(p > 0 && hit(p - 1, line))) {
       message(`No breakpoint${line ? ` and no visit of line ${line}` : ''} on the way: the run went to its end.`, true);

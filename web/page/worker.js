@@ -1,6 +1,6 @@
 // Runs programs off the page's thread, so a long run never freezes the page:
-// a whole run, its first steps kept, or a run again to keep the steps of a
-// window further on.
+// a whole run, its first steps kept, a run again to keep the steps of a
+// window further on, or to find the next step that enters a line.
 importScripts('minipas.js');
 const ready = createMinipas();
 onmessage = async (e) => {
@@ -8,7 +8,9 @@ onmessage = async (e) => {
   const {id, kind, source, input, maxSteps} = e.data;
   let result;
   try {
-    if (kind === 'window') {
+    if (kind === 'seek') {
+      result = m.seekLine(source, input, maxSteps, e.data.from, e.data.lines);
+    } else if (kind === 'window') {
       const {from, globalBytes, localBytes} = e.data;
       result = m.runWindow(source, input, maxSteps, from, globalBytes, localBytes);
     } else {
@@ -17,7 +19,7 @@ onmessage = async (e) => {
   } catch (err) {
     // The module returns a status for every run it can make; anything else
     // is said as a message, never a page left busy.
-    result = {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: [], steps: 0, start: 0};
+    result = kind === 'seek' ? -1 : {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: [], steps: 0, start: 0};
   }
   postMessage({id, result});
 };
