@@ -1,6 +1,7 @@
 // The module's calls, compile, run and runSource, as JavaScript sees them.
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <streambuf>
@@ -185,15 +186,25 @@ val run_window(const std::string& source, const std::string& input, val max_step
     return run_value(web::run_source(source, input, step_limit(max_steps), w), true);
 }
 
-// The first step from `from` on that enters one of the source lines
-// `lines` (an array), -1 for none: a breakpoint's next hit, found in the
-// module rather than step by step in the page.
-double seek_line(const std::string& source, const std::string& input, val max_steps, double from, val lines) {
-    std::vector<int> wanted;
-    const int n = lines["length"].as<int>();
-    for (int i = 0; i < n; ++i) wanted.push_back(lines[i].as<int>());
+// The first step from `from` on that a search looks for, -1 for none:
+// `target` is {mode: "break", lines: [...]} for the next hit of a
+// breakpoint, or {mode: "line" | "into" | "out", line, depth} for a line
+// step (see seek_target).
+double seek_step(const std::string& source, const std::string& input, val max_steps, double from, val target) {
+    web::seek_target t;
+    const std::string mode = target["mode"].as<std::string>();
+    t.mode = mode == "line" ? web::seek_mode::over
+             : mode == "into" ? web::seek_mode::into
+             : mode == "out"  ? web::seek_mode::out
+                              : web::seek_mode::enter_line;
+    if (!target["lines"].isUndefined()) {
+        const int n = target["lines"]["length"].as<int>();
+        for (int i = 0; i < n; ++i) t.lines.push_back(target["lines"][i].as<int>());
+    }
+    if (!target["line"].isUndefined()) t.line = target["line"].as<int>();
+    if (!target["depth"].isUndefined()) t.depth = static_cast<std::size_t>(std::max(0, target["depth"].as<int>()));
     std::uint64_t start = from >= 1 && from < 1.8e19 ? static_cast<std::uint64_t>(from) : 0;
-    return static_cast<double>(web::seek_line(source, input, step_limit(max_steps), start, wanted));
+    return static_cast<double>(web::seek_step(source, input, step_limit(max_steps), start, t));
 }
 
 // A real as the machine writes it, "7.0", "1e+16".
@@ -235,7 +246,7 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);
-    emscripten::function("seekLine", &seek_line);
+    emscripten::function("seekStep", &seek_step);
     emscripten::function("formatReal", &format_real);
     emscripten::function("instructions", &instruction_table);
 }

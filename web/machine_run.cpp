@@ -82,43 +82,57 @@ private:
     window w_;
 };
 
-// Watches for a step that enters a line of the set, and ends the run there
-// by throwing where it was found: nothing after it is needed.
-class line_seeker : public vm::step_observer {
+// Watches for the step a search looks for, and ends the run there by
+// throwing where it was found: nothing after it is needed.
+class step_seeker : public vm::step_observer {
 public:
     struct found {
         std::uint64_t step;
     };
-    line_seeker(std::uint64_t first, std::uint64_t from, const std::vector<int>& lines)
-        : next_(first), from_(from), lines_(lines.begin(), lines.end()) {}
+    step_seeker(std::uint64_t first, std::uint64_t from, const seek_target& target)
+        : next_(first), from_(from), target_(target), lines_(target.lines.begin(), target.lines.end()) {}
+    void resume(const vm::machine_state& m) override { depth_ = m.calls.size(); }
     void step(const vm::step_record& s) override {
         const std::uint64_t at = next_++;
         const int line = s.instr.source;
-        if (at >= from_ && line != 0 && s.instr.op != vm::opcode::enter && line != before_ && !after_return_ &&
-            lines_.count(line) != 0)
-            throw found{at};
+        if (at >= from_ && line != 0 && s.instr.op != vm::opcode::enter && wanted(line)) throw found{at};
         before_ = line;
         after_return_ = s.instr.op == vm::opcode::ret;
+        if (s.instr.op == vm::opcode::call) ++depth_;
+        else if (s.instr.op == vm::opcode::ret && depth_ > 0) --depth_;
     }
 
 private:
+    bool wanted(int line) const {
+        const std::size_t d = target_.depth;
+        switch (target_.mode) {
+        case seek_mode::enter_line: return line != before_ && !after_return_ && lines_.count(line) != 0;
+        case seek_mode::over: return depth_ <= d && (line != target_.line || depth_ < d);
+        case seek_mode::into: return line != target_.line || depth_ != d;
+        case seek_mode::out: return depth_ < d;
+        }
+        return false;
+    }
+
     std::uint64_t next_;
     std::uint64_t from_;
+    const seek_target& target_;
     std::set<int> lines_;
-    int before_ = -1;  // no step before the first
+    std::size_t depth_ = 0;  // active calls before the next step
+    int before_ = -1;        // the source line of the step before; none yet
     bool after_return_ = false;
 };
 
 }  // namespace
 
-std::int64_t seek_line(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
-                       const std::vector<int>& lines) {
+std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const seek_target& target) {
     compilation c = compile_memory(source, true, false);
     if (c.status != 0) return -1;
     vm::source_info info;
     info.lines = std::move(c.lines);
     const std::uint64_t first = from > 0 ? from - 1 : 0;
-    line_seeker seek(first, from, lines);
+    step_seeker seek(first, from, target);
     vm::run_settings settings;
     settings.config.max_steps = max_steps;
     settings.config.output_limit = output_cap;
@@ -128,7 +142,7 @@ std::int64_t seek_line(std::string_view source, std::string_view input, std::uin
     std::ostringstream out, err;
     try {
         vm::run_compiled(c.assembly, info, in, out, err, settings);
-    } catch (const line_seeker::found& f) {
+    } catch (const step_seeker::found& f) {
         return static_cast<std::int64_t>(f.step);
     }
     return -1;

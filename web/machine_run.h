@@ -73,12 +73,26 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
 run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps,
                       const window& from = {});
 
-// The first step, from step `from` on, that enters one of `lines`: a step
-// on a source line of the set, other than an enter, whose step before was on
-// another line and was not a return (the page's breakpoint hit); -1 when
-// the run ends first.  Runs as run_source does, watching from the step
-// before `from`.
-std::int64_t seek_line(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
-                       const std::vector<int>& lines);
+// What a search forward looks for, as the page steps.  A step it may stop
+// at is on a source line and is not an enter (which is charged to the
+// subprogram's last line); `depth` counts the active calls before a step.
+//  - enter_line: a step on one of `lines` after a step on another line that
+//    was not a return (a breakpoint's hit);
+//  - over: at `depth` or less, on a line other than `line` or shallower;
+//  - into: on a line other than `line` or at another depth;
+//  - out: shallower than `depth`.
+enum class seek_mode { enter_line, over, into, out };
+struct seek_target {
+    seek_mode mode = seek_mode::enter_line;
+    std::vector<int> lines;
+    int line = 0;
+    std::size_t depth = 0;
+};
+
+// The first step from step `from` on (counted from 0) that `target` looks
+// for; -1 when the run ends first.  Runs as run_source does, watching from
+// the step before `from`.
+std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const seek_target& target);
 
 }  // namespace web

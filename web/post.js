@@ -11,8 +11,8 @@
     view.compile = (source) => m.compile(wellFormed(source));
     view.run = (assembly, input, maxSteps) => m.run(wellFormed(assembly), wellFormed(input), maxSteps);
     view.runSource = (source, input, maxSteps) => m.runSource(wellFormed(source), wellFormed(input), maxSteps);
-    view.seekLine = (source, input, maxSteps, from, lines) =>
-      m.seekLine(wellFormed(source), wellFormed(input), maxSteps, from, lines);
+    view.seekStep = (source, input, maxSteps, from, target) =>
+      m.seekStep(wellFormed(source), wellFormed(input), maxSteps, from, target);
     view.runWindow = (source, input, maxSteps, from, globalBytes, localBytes) =>
       m.runWindow(wellFormed(source), wellFormed(input), maxSteps, from, globalBytes, localBytes);
     return view;

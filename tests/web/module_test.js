@@ -547,14 +547,14 @@ const recursiveSource = 'program p(input, output);\nvar total, k: integer;\nfunc
   '  if n < 1 then\n    down := 0\n  else\n    down := n + down(n - 1)\nend;\nbegin\n  k := 2;\n  write(k);\n' +
   '  total := down(k);\n  write(total)\nend.\n';
 
-test('seekLine: the next step that enters a line, past a return into the middle of one', async () => {
+test('seekStep: the next step that enters a line, past a return into the middle of one', async () => {
   const m = await ready;
   // Three passes: 3 steps to start, then 8 a pass (3 for the test at line
   // 6, 2 each for lines 8 and 9, the jump at 10); line 9 is entered at steps
   // 8, 16 and 24 (from 0), the write at line 11 is step 31.
   const loop3 = 'program p(input, output);\nvar i, s: integer;\nbegin\n  i := 0;\n  s := 0;\n  while i < 3 do\n  begin\n' +
     '    i := i + 1;\n    s := s + i\n  end;\n  write(s)\nend.\n';
-  const seek = (from, lines) => m.seekLine(loop3, '', 1000, from, lines);
+  const seek = (from, lines) => m.seekStep(loop3, '', 1000, from, {mode: 'break', lines});
   assert.deepEqual([seek(0, [9]), seek(9, [9]), seek(17, [9]), seek(25, [9])], [8, 16, 24, -1]);
   assert.equal(seek(0, [11]), 31);
   assert.equal(seek(20, [9, 11]), 24);
@@ -567,10 +567,44 @@ test('seekLine: the next step that enters a line, past a return into the middle 
   // second call's; the returns back into line 8 are not entries.
   const r = m.runSource(recursiveSource, '', 1000);
   const hits = [];
-  for (let from = 0, i; (i = m.seekLine(recursiveSource, '', 1000, from, [8])) >= 0; from = i + 1) hits.push(i);
+  for (let from = 0, i; (i = m.seekStep(recursiveSource, '', 1000, from, {mode: 'break', lines: [8]})) >= 0; from = i + 1) hits.push(i);
   assert.deepEqual(hits, [11, 20]);
   assert.deepEqual(hits.map((i) => r.trace[i].source), [8, 8]);
   assert.ok(r.trace.filter((s, i) => i > 20 && s.source === 8).length > 0);
   // A step limit ends the search.
-  assert.equal(m.seekLine(loop3, '', 20, 0, [11]), -1);
+  assert.equal(m.seekStep(loop3, '', 20, 0, {mode: 'break', lines: [11]}), -1);
+});
+
+test('seekStep for line steps: from every step of a recursive run, as the steps themselves say', async () => {
+  const m = await ready;
+  const c = m.compile(recursiveSource);
+  const ops = c.assembly.split('\n').map((l) => (/^\s+([a-z]+)/.exec(l) || [])[1] || '');
+  const r = m.runSource(recursiveSource, '', 1000);
+  const t = r.trace;
+  // The active calls before each step, from the calls and returns before it.
+  const depth = [0];
+  t.forEach((s, i) => depth.push(depth[i] + (ops[s.line - 1] === 'call' ? 1 : ops[s.line - 1] === 'return' ? -1 : 0)));
+  const stoppable = (i) => t[i].source !== 0 && ops[t[i].line - 1] !== 'enter';
+  const tests = {
+    line: (L, d) => (i) => stoppable(i) && depth[i] <= d && (t[i].source !== L || depth[i] < d),
+    into: (L, d) => (i) => stoppable(i) && (t[i].source !== L || depth[i] !== d),
+    out: (L, d) => (i) => stoppable(i) && depth[i] < d,
+  };
+  let inside = 0;
+  for (let p = 0; p < t.length; ++p) {
+    const L = p > 0 ? t[p - 1].source : 0;
+    const d = p > 0 ? depth[p - 1] : 0;
+    if (d > 0) inside += 1;
+    for (const mode of ['line', 'into', 'out']) {
+      let want = -1;
+      for (let i = p; i < t.length; ++i) if (tests[mode](L, d)(i)) { want = i; break; }
+      assert.equal(m.seekStep(recursiveSource, '', 1000, p, {mode, line: L, depth: d}), want, `${mode} from ${p}`);
+    }
+  }
+  // Most starts are inside a call, where out has somewhere to go.
+  assert.ok(inside > t.length / 2);
+  // By hand: over the call at line 13 from its first push, the next line is
+  // 14, whose write of total is the step before exit, 44 of 0..45.
+  assert.equal(t.length, 46);
+  assert.equal(m.seekStep(recursiveSource, '', 1000, 4, {mode: 'line', line: 13, depth: 0}), 44);
 });

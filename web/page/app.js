@@ -407,17 +407,6 @@ function entersLine(i) {
   return before.source !== rec(i).source && state.ops[before.line] !== 'return';
 }
 
-// The first position after `from` whose step passes `test`, or the end of
-// the run; null when stopped on the way.
-async function seekForward(from, test) {
-  const total = state.run.total;
-  for (let q = from + 1; q <= total; ++q) {
-    if (!rec(q - 1) || (q > 1 && !rec(q - 2))) { if (!(await reach(q - 1, 1))) return null; }
-    if (test(q - 1)) return q;
-  }
-  return total;
-}
-
 // The last position before `from` whose step passes `test`, or 0.
 async function seekBack(from, test) {
   for (let q = from - 1; q >= 1; --q) {
@@ -435,7 +424,8 @@ function here() {
 
 // The line steps forward.  Over: to the next line at this depth or
 // shallower, a call being one step; into: to the next line at any depth;
-// out: to the caller, just back from the call.
+// out: to the caller, just back from the call.  The module's seek_target
+// says the same for the steps past the window.
 const forward = {
   line: ({line, depth: d}) => (i) => stoppable(i) && depth(i) <= d && (rec(i).source !== line || depth(i) < d),
   into: ({line, depth: d}) => (i) => stoppable(i) && (rec(i).source !== line || depth(i) !== d),
@@ -489,7 +479,8 @@ async function move(how) {
 function stepBy(unit, back) {
   if (back) return move(() => backBy(unit));
   if (unit === 'out' && here().depth === 0) return Promise.resolve();
-  return move(() => seekForward(state.step, forward[unit](here())));
+  const h = here();
+  return move(() => seekAhead(state.step, forward[unit](h), {mode: unit, line: h.line, depth: h.depth}));
 }
 
 function stepInstruction(by) {
@@ -499,20 +490,19 @@ function stepInstruction(by) {
   });
 }
 
-// The first position after `from` whose step enters one of `lines`: in the
-// window held, or else found by the module from the window's end on (one
-// run, watching only for the lines); the end of the run for none.
-async function seekEntry(from, lines) {
+// The first position after `from` whose step passes `test`: in the window
+// held, or else found by the module from the window's end on, in one run
+// watching only for it (`target` says the same test in the module's terms);
+// the end of the run for none, null when stopped on the way.
+async function seekAhead(from, test, target) {
   const w = state.win;
   const end = w.start + w.steps.length;
-  for (let q = from + 1; q <= end; ++q) {
-    if (stoppable(q - 1) && lines.has(rec(q - 1).source) && entersLine(q - 1)) return q;
-  }
+  for (let q = from + 1; q <= end; ++q) if (test(q - 1)) return q;
   if (end >= state.run.total) return state.run.total;
   setRunning(true);
-  $('step-pos').textContent = `running to the next hit after step ${end.toLocaleString('en')}…`;
+  $('step-pos').textContent = `running on from step ${end.toLocaleString('en')}…`;
   const i = await ask({kind: 'seek', source: state.run.source, input: state.run.input, maxSteps: state.run.maxSteps,
-                       from: end, lines: [...lines]});
+                       from: end, target});
   if (i !== null) setRunning(false);
   if (i === null || !state.run) return null;
   const p = i < 0 ? state.run.total : i + 1;
@@ -524,7 +514,8 @@ function continueTo(line) {
   return move(async () => {
     const lines = new Set(state.breaks);
     if (line) lines.add(line);
-    const p = await seekEntry(state.step, lines);
+    const p = await seekAhead(state.step, (i) => stoppable(i) && lines.has(rec(i).source) && entersLine(i),
+                              {mode: 'break', lines: [...lines]});
     if (p === null) return p;
     if (p === state.run.total && !(p > 0 && hit(p - 1, line))) {
       message(`No breakpoint${line ? ` and no visit of line ${line}` : ''} on the way: the run went to its end.`, true);

@@ -1,6 +1,7 @@
 // Runs programs off the page's thread, so a long run never freezes the page:
 // a whole run, its first steps kept, a run again to keep the steps of a
-// window further on, or to find the next step that enters a line.
+// window further on, or to find the next step a line step or a breakpoint
+// stops at.
 importScripts('minipas.js');
 const ready = createMinipas();
 onmessage = async (e) => {
@@ -9,7 +10,7 @@ onmessage = async (e) => {
   let result;
   try {
     if (kind === 'seek') {
-      result = m.seekLine(source, input, maxSteps, e.data.from, e.data.lines);
+      result = m.seekStep(source, input, maxSteps, e.data.from, e.data.target);
     } else if (kind === 'window') {
       const {from, globalBytes, localBytes} = e.data;
       result = m.runWindow(source, input, maxSteps, from, globalBytes, localBytes);
