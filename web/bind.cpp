@@ -186,16 +186,17 @@ val run_window(const std::string& source, const std::string& input, val max_step
     return run_value(web::run_source(source, input, step_limit(max_steps), w), true);
 }
 
-// The first step from `from` on that a search looks for, -1 for none:
-// `target` is {mode: "break", lines: [...]} for the next hit of a
-// breakpoint, or {mode: "line" | "into" | "out", line, depth} for a line
-// step (see seek_target).
-double seek_step(const std::string& source, const std::string& input, val max_steps, double from, val target) {
+// What a search looks for (see web::seek_target): {mode: "break", lines:
+// [...]} for the next hit of a breakpoint, {mode: "line" | "into" | "out",
+// line, depth} for a line step, {mode: "call", depth} for a call made at a
+// depth.
+web::seek_target seek_target(val target) {
     web::seek_target t;
     const std::string mode = target["mode"].as<std::string>();
     t.mode = mode == "line" ? web::seek_mode::over
              : mode == "into" ? web::seek_mode::into
              : mode == "out"  ? web::seek_mode::out
+             : mode == "call" ? web::seek_mode::call
                               : web::seek_mode::enter_line;
     if (!target["lines"].isUndefined()) {
         const int n = target["lines"]["length"].as<int>();
@@ -203,8 +204,21 @@ double seek_step(const std::string& source, const std::string& input, val max_st
     }
     if (!target["line"].isUndefined()) t.line = target["line"].as<int>();
     if (!target["depth"].isUndefined()) t.depth = static_cast<std::size_t>(std::max(0, target["depth"].as<int>()));
-    std::uint64_t start = from >= 1 && from < 1.8e19 ? static_cast<std::uint64_t>(from) : 0;
-    return static_cast<double>(web::seek_step(source, input, step_limit(max_steps), start, t));
+    return t;
+}
+
+std::uint64_t step_at(double n) { return n >= 1 && n < 1.8e19 ? static_cast<std::uint64_t>(n) : 0; }
+
+// The first step from `from` on that a search looks for, -1 for none.
+double seek_step(const std::string& source, const std::string& input, val max_steps, double from, val target) {
+    return static_cast<double>(
+        web::seek_step(source, input, step_limit(max_steps), step_at(from), seek_target(target)));
+}
+
+// The last step before `before` that a search looks for, -1 for none.
+double seek_back(const std::string& source, const std::string& input, val max_steps, double before, val target) {
+    return static_cast<double>(
+        web::seek_back(source, input, step_limit(max_steps), step_at(before), seek_target(target)));
 }
 
 // A real as the machine writes it, "7.0", "1e+16".
@@ -247,6 +261,7 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);
     emscripten::function("seekStep", &seek_step);
+    emscripten::function("seekBack", &seek_back);
     emscripten::function("formatReal", &format_real);
     emscripten::function("instructions", &instruction_table);
 }

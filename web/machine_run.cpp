@@ -82,40 +82,54 @@ private:
     window w_;
 };
 
-// Watches for the step a search looks for, and ends the run there by
-// throwing where it was found: nothing after it is needed.
+// Watches for the step a search looks for, and ends the run by throwing
+// where it was found: nothing after it is needed.  Searching back, it keeps
+// the last one found and throws at the step `until`.
 class step_seeker : public vm::step_observer {
 public:
     struct found {
-        std::uint64_t step;
+        std::int64_t step;
     };
-    step_seeker(std::uint64_t first, std::uint64_t from, const seek_target& target)
-        : next_(first), from_(from), target_(target), lines_(target.lines.begin(), target.lines.end()) {}
+    step_seeker(std::uint64_t first, std::uint64_t from, const seek_target& target, bool back = false,
+                std::uint64_t until = 0)
+        : next_(first), from_(from), until_(until), back_(back), target_(target),
+          lines_(target.lines.begin(), target.lines.end()) {}
     void resume(const vm::machine_state& m) override { depth_ = m.calls.size(); }
     void step(const vm::step_record& s) override {
         const std::uint64_t at = next_++;
+        if (back_ && at >= until_) throw found{last_};
         const int line = s.instr.source;
-        if (at >= from_ && line != 0 && s.instr.op != vm::opcode::enter && wanted(line)) throw found{at};
+        if (at >= from_ && line != 0 && s.instr.op != vm::opcode::enter && wanted(line, s.instr.op)) {
+            if (!back_) throw found{static_cast<std::int64_t>(at)};
+            last_ = static_cast<std::int64_t>(at);
+        }
         before_ = line;
         after_return_ = s.instr.op == vm::opcode::ret;
         if (s.instr.op == vm::opcode::call) ++depth_;
         else if (s.instr.op == vm::opcode::ret && depth_ > 0) --depth_;
     }
 
+    // What a run that ended without throwing found.
+    std::int64_t unthrown() const { return back_ ? last_ : -1; }
+
 private:
-    bool wanted(int line) const {
+    bool wanted(int line, vm::opcode op) const {
         const std::size_t d = target_.depth;
         switch (target_.mode) {
         case seek_mode::enter_line: return line != before_ && !after_return_ && lines_.count(line) != 0;
         case seek_mode::over: return depth_ <= d && (line != target_.line || depth_ < d);
         case seek_mode::into: return line != target_.line || depth_ != d;
         case seek_mode::out: return depth_ < d;
+        case seek_mode::call: return op == vm::opcode::call && depth_ == d;
         }
         return false;
     }
 
     std::uint64_t next_;
     std::uint64_t from_;
+    std::uint64_t until_;
+    bool back_;
+    std::int64_t last_ = -1;
     const seek_target& target_;
     std::set<int> lines_;
     std::size_t depth_ = 0;  // active calls before the next step
@@ -123,16 +137,13 @@ private:
     bool after_return_ = false;
 };
 
-}  // namespace
-
-std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
-                       const seek_target& target) {
+// Runs the source with `seek` watching from step `first` on.
+std::int64_t run_seeking(std::string_view source, std::string_view input, std::uint64_t max_steps,
+                         std::uint64_t first, step_seeker& seek) {
     compilation c = compile_memory(source, true, false);
     if (c.status != 0) return -1;
     vm::source_info info;
     info.lines = std::move(c.lines);
-    const std::uint64_t first = from > 0 ? from - 1 : 0;
-    step_seeker seek(first, from, target);
     vm::run_settings settings;
     settings.config.max_steps = max_steps;
     settings.config.output_limit = output_cap;
@@ -143,9 +154,24 @@ std::int64_t seek_step(std::string_view source, std::string_view input, std::uin
     try {
         vm::run_compiled(c.assembly, info, in, out, err, settings);
     } catch (const step_seeker::found& f) {
-        return static_cast<std::int64_t>(f.step);
+        return f.step;
     }
-    return -1;
+    return seek.unthrown();
+}
+
+}  // namespace
+
+std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const seek_target& target) {
+    const std::uint64_t first = from > 0 ? from - 1 : 0;
+    step_seeker seek(first, from, target);
+    return run_seeking(source, input, max_steps, first, seek);
+}
+
+std::int64_t seek_back(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t before,
+                       const seek_target& target) {
+    step_seeker seek(0, 0, target, true, before);
+    return run_seeking(source, input, max_steps, 0, seek);
 }
 
 namespace {

@@ -80,8 +80,9 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
 //    was not a return (a breakpoint's hit);
 //  - over: at `depth` or less, on a line other than `line` or shallower;
 //  - into: on a line other than `line` or at another depth;
-//  - out: shallower than `depth`.
-enum class seek_mode { enter_line, over, into, out };
+//  - out: shallower than `depth`;
+//  - call: a call instruction made at `depth`.
+enum class seek_mode { enter_line, over, into, out, call };
 struct seek_target {
     seek_mode mode = seek_mode::enter_line;
     std::vector<int> lines;
@@ -93,6 +94,11 @@ struct seek_target {
 // for; -1 when the run ends first.  Runs as run_source does, watching from
 // the step before `from`.
 std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const seek_target& target);
+
+// The last step before step `before` that `target` looks for; -1 for none.
+// Watches the run from its first step up to `before`.
+std::int64_t seek_back(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t before,
                        const seek_target& target);
 
 }  // namespace web

@@ -575,7 +575,7 @@ test('seekStep: the next step that enters a line, past a return into the middle 
   assert.equal(m.seekStep(loop3, '', 20, 0, {mode: 'break', lines: [11]}), -1);
 });
 
-test('seekStep for line steps: from every step of a recursive run, as the steps themselves say', async () => {
+test('seekStep and seekBack for line steps: from every step of a recursive run, as the steps themselves say', async () => {
   const m = await ready;
   const c = m.compile(recursiveSource);
   const ops = c.assembly.split('\n').map((l) => (/^\s+([a-z]+)/.exec(l) || [])[1] || '');
@@ -603,6 +603,22 @@ test('seekStep for line steps: from every step of a recursive run, as the steps 
   }
   // Most starts are inside a call, where out has somewhere to go.
   assert.ok(inside > t.length / 2);
+  // Back: the last step before each step that each search looks for, and
+  // the call made at each depth.
+  tests.call = (L, d) => (i) => ops[t[i].line - 1] === 'call' && depth[i] === d;
+  for (let before = 0; before <= t.length; ++before) {
+    const L = before > 0 ? t[before - 1].source : 0;
+    const d = before > 0 ? depth[before - 1] : 0;
+    for (const [mode, dd] of [['line', d], ['into', d], ['out', d], ['call', 0], ['call', 1]]) {
+      let want = -1;
+      for (let i = before - 1; i >= 0; --i) if (tests[mode](L, dd)(i)) { want = i; break; }
+      assert.equal(m.seekBack(recursiveSource, '', 1000, before, {mode, line: L, depth: dd}), want, `${mode} ${dd} before ${before}`);
+    }
+  }
+  // By hand: the call of down made in the main program is step 5 (jump,
+  // mov, write, push, push, call), the one made in down step 14.
+  assert.equal(m.seekBack(recursiveSource, '', 1000, 46, {mode: 'call', depth: 0}), 5);
+  assert.equal(m.seekBack(recursiveSource, '', 1000, 46, {mode: 'call', depth: 1}), 14);
   // By hand: over the call at line 13 from its first push, the next line is
   // 14, whose write of total is the step before exit, 44 of 0..45.
   assert.equal(t.length, 46);

@@ -407,13 +407,22 @@ function entersLine(i) {
   return before.source !== rec(i).source && state.ops[before.line] !== 'return';
 }
 
-// The last position before `from` whose step passes `test`, or 0.
-async function seekBack(from, test) {
-  for (let q = from - 1; q >= 1; --q) {
-    if (!rec(q - 1)) { if (!(await reach(q - 1, -1))) return null; }
-    if (test(q - 1)) return q;
-  }
-  return 0;
+// The last position before `from` whose step passes `test`: in the window
+// held, or else found by the module in one run up to the window's start
+// (`target` says the same test in its terms); 0 for none, null when
+// stopped on the way.
+async function seekBehind(from, test, target) {
+  const w = state.win;
+  for (let q = from - 1; q >= Math.max(1, w.start + 1); --q) if (test(q - 1)) return q;
+  if (w.start === 0) return 0;
+  setRunning(true);
+  $('step-pos').textContent = `running up to step ${w.start.toLocaleString('en')}…`;
+  const i = await ask({kind: 'seek-back', source: state.run.source, input: state.run.input, maxSteps: state.run.maxSteps,
+                       before: w.start, target});
+  if (i !== null) setRunning(false);
+  if (i === null || !state.run) return null;
+  if (i < 0) return 0;
+  return (await reach(i, -1)) ? i + 1 : null;
 }
 
 // The line and call depth of the current position: where a step starts from.
@@ -437,19 +446,22 @@ const forward = {
 async function backBy(unit) {
   const h = here();
   if (unit === 'out') {
-    return seekBack(state.step, (i) => state.ops[rec(i).line] === 'call' && depth(i) === h.depth - 1);
+    const d = h.depth - 1;
+    return seekBehind(state.step, (i) => state.ops[rec(i).line] === 'call' && depth(i) === d, {mode: 'call', depth: d});
   }
-  const q = await seekBack(state.step, forward[unit](h));
+  const q = await seekBehind(state.step, forward[unit](h), {mode: unit, line: h.line, depth: h.depth});
   if (!q) return q;
-  // From the last step of that line back to its first.
+  // That line's last step; its first is the first on it after the last step
+  // that would end it, which only enters and unnumbered steps come between.
   const line = rec(q - 1).source;
   const d = depth(q - 1);
-  const other = forward[unit]({line, depth: d});
-  const same = (i) => stoppable(i) && rec(i).source === line && depth(i) === d;
-  let first = q;
-  const before = await seekBack(q, (i) => { if (same(i)) first = i + 1; return other(i); });
-  if (before === null) return null;
-  return first;
+  const end = await seekBehind(q, forward[unit]({line, depth: d}), {mode: unit, line, depth: d});
+  if (end === null) return null;
+  if (!rec(end) && !(await reach(end, 1))) return null;
+  for (let i = end; rec(i) && i < q; ++i) {
+    if (stoppable(i) && rec(i).source === line && depth(i) === d) return i + 1;
+  }
+  return q;
 }
 
 // Every move goes through here: one at a time, and the page shows where it
