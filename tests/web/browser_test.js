@@ -790,3 +790,21 @@ test('back over a call of more than 100,000 steps, and out of it and back to its
   assert.equal(await text('#step-pos'), 'step 4 of 120,015');
   assert.deepEqual(await rowsWith('current'), [22]);
 });
+
+test('an edit while the page runs to a step drops that run and frees the page', async () => {
+  // 2,000,000 steps and more in spin: Continue to line 13 runs for a while.
+  await load(spinning.replace('20000', '333333'), '');
+  await gutterClick(13);
+  await page.click('#continue');
+  await page.waitForFunction(() => document.getElementById('run').textContent === 'Running…');
+  await page.click('#source');
+  await page.keyboard.press('End');
+  await page.type('#source', ' ');
+  await page.waitForFunction(() => document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled);
+  assert.equal(await text('#step-pos'), 'no trace');
+  assert.equal(await page.$eval('#stop', (b) => b.hidden), true);
+  // The next run is answered, after the one dropped.
+  await runAndWait();
+  assert.equal(await text('#output'), '333333\n');
+  await gutterClick(13);
+});

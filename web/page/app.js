@@ -22,6 +22,7 @@ const state = {
   step: 0,               // steps taken; 0 before the first
   runId: 0,
   running: false,        // a run, or a run to a window of steps, under way
+  asking: null,          // the kind of the last request to the worker
   breaks: new Set(),     // source lines with a breakpoint
   ops: [],               // mnemonic of each assembly line ('' for a label)
   stopLines: new Set(),  // source lines a line step or a breakpoint can stop at
@@ -56,6 +57,7 @@ function cancel() {
 
 function ask(request) {
   cancel();
+  state.asking = request.kind;
   const id = state.runId;
   return new Promise((resolve) => {
     waiting.set(id, resolve);
@@ -283,6 +285,7 @@ async function run() {
   setRunning(true);
   message('Running…', true);
   const r = await ask({kind: 'run', ...what});
+  state.asking = null;
   if (r) showRun(r, what);
 }
 
@@ -343,8 +346,13 @@ function makeWindow(r) {
   return win;
 }
 
+// A run under way goes on (an edit does not end it); a run to a step of the
+// trace cleared is dropped.
 function clearTrace() {
-  cancel();
+  if (state.asking !== 'run') {
+    cancel();
+    if (state.running) setRunning(false);
+  }
   state.run = null;
   state.win = null;
   state.step = 0;
