@@ -193,7 +193,7 @@ val run_window(const std::string& source, const std::string& input, val max_step
 web::seek_target seek_target(val target) {
     web::seek_target t;
     const std::string mode = target["mode"].as<std::string>();
-    t.mode = mode == "line" ? web::seek_mode::over
+    t.mode = mode == "line"   ? web::seek_mode::over
              : mode == "into" ? web::seek_mode::into
              : mode == "out"  ? web::seek_mode::out
              : mode == "call" ? web::seek_mode::call

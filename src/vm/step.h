@@ -30,8 +30,8 @@ struct step_record {
 // The machine between two steps, as an observer whose steps begin in the
 // middle of a run finds it: valid only during the call that tells of it.
 struct machine_state {
-    std::uint64_t steps;       // steps done
-    std::int32_t next;         // index of the instruction to run next
+    std::uint64_t steps;  // steps done
+    std::int32_t next;    // index of the instruction to run next
     std::int32_t sp;
     std::int32_t bp;
     const unsigned char* memory;  // little-endian, `size` bytes

@@ -185,7 +185,9 @@ TEST(RunPath, WindowPastTheEndOrCutByTheStepLimit) {
         std::istringstream in;
         std::ostringstream out, err;
         EXPECT_EQ(vm::run_assembly(calling, in, out, err, s), 3);
-        EXPECT_EQ(err.str(), "Runtime error: step limit of 5 steps exceeded at line 5\n  in p, called at line 9\n  in the main program\n");
+        EXPECT_EQ(err.str(),
+                  "Runtime error: step limit of 5 steps exceeded at line 5\n"
+                  "  in p, called at line 9\n  in the main program\n");
         EXPECT_EQ(w.resumed, 1);
         EXPECT_EQ(w.seen, std::vector<std::int32_t>{2});
         EXPECT_EQ(w.total, 5u);
