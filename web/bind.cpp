@@ -1,6 +1,7 @@
 // The module's calls, compile, run and runSource, as JavaScript sees them.
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <streambuf>
@@ -9,7 +10,9 @@
 
 #include "machine_run.h"
 #include "explain/explain.h"
+#include "isa/isa.h"
 #include "main/compile.h"
+#include "vm/numio.h"
 
 using emscripten::val;
 
@@ -116,6 +119,12 @@ std::uint64_t step_limit(val max_steps) {
     return limit;
 }
 
+// A copy of the bytes as a Uint8Array.
+val bytes(const std::string& b) {
+    return val(emscripten::typed_memory_view(b.size(), reinterpret_cast<const unsigned char*>(b.data())))
+        .call<val>("slice");
+}
+
 // Each step as {line, wrote}, and run from source with its numbers too.
 val run_value(const web::run_result& res, bool from_source) {
     val trace = val::array();
@@ -137,6 +146,22 @@ val run_value(const web::run_result& res, bool from_source) {
     r.set("stdout", res.out);
     r.set("stderr", res.err);
     r.set("trace", trace);
+    r.set("steps", static_cast<double>(res.steps));
+    r.set("start", static_cast<double>(res.start));
+    if (res.start > 0) {
+        val frames = val::array();
+        for (const web::frame_at& f : res.frames) {
+            val v = val::object();
+            v.set("line", f.line);
+            v.set("source", f.source);
+            v.set("fp", f.fp < 0 ? val::null() : val(f.fp));
+            frames.call<void>("push", v);
+        }
+        r.set("frames", frames);
+        r.set("globals", bytes(res.globals));
+        r.set("stackBase", static_cast<double>(res.stack_base));
+        r.set("stack", bytes(res.stack));
+    }
     return r;
 }
 
@@ -150,10 +175,93 @@ val run_source(const std::string& source, const std::string& input, val max_step
     return run_value(web::run_source(source, input, step_limit(max_steps)), true);
 }
 
+// The same, keeping the steps from step `from` on (the page's own step
+// counts stay below 2^53) and, for the steps before, the machine as they
+// left it: the active calls and the memory the page names, `global_bytes`
+// from address 0 and the stack down to `local_bytes` below its pointer.
+val run_window(const std::string& source, const std::string& input, val max_steps, double from, double global_bytes,
+               double local_bytes) {
+    auto count = [](double n) { return n >= 1 && n < 1.8e19 ? static_cast<std::uint64_t>(n) : std::uint64_t{0}; };
+    web::window w{count(from), count(global_bytes), count(local_bytes)};
+    return run_value(web::run_source(source, input, step_limit(max_steps), w), true);
+}
+
+// What a search looks for (see web::seek_target): {mode: "break", lines:
+// [...]} for the next hit of a breakpoint, {mode: "line" | "into" | "out",
+// line, depth} for a line step, {mode: "call", depth} for a call made at a
+// depth.
+web::seek_target seek_target(val target) {
+    web::seek_target t;
+    const std::string mode = target["mode"].as<std::string>();
+    t.mode = mode == "line"   ? web::seek_mode::over
+             : mode == "into" ? web::seek_mode::into
+             : mode == "out"  ? web::seek_mode::out
+             : mode == "call" ? web::seek_mode::call
+                              : web::seek_mode::enter_line;
+    if (!target["lines"].isUndefined()) {
+        const int n = target["lines"]["length"].as<int>();
+        for (int i = 0; i < n; ++i) t.lines.push_back(target["lines"][i].as<int>());
+    }
+    if (!target["line"].isUndefined()) t.line = target["line"].as<int>();
+    if (!target["depth"].isUndefined()) t.depth = static_cast<std::size_t>(std::max(0, target["depth"].as<int>()));
+    return t;
+}
+
+std::uint64_t step_at(double n) { return n >= 1 && n < 1.8e19 ? static_cast<std::uint64_t>(n) : 0; }
+
+// The first step from `from` on that a search looks for, -1 for none.
+double seek_step(const std::string& source, const std::string& input, val max_steps, double from, val target) {
+    return static_cast<double>(
+        web::seek_step(source, input, step_limit(max_steps), step_at(from), seek_target(target)));
+}
+
+// The last step before `before` that a search looks for, -1 for none.
+double seek_back(const std::string& source, const std::string& input, val max_steps, double before, val target) {
+    return static_cast<double>(
+        web::seek_back(source, input, step_limit(max_steps), step_at(before), seek_target(target)));
+}
+
+// A real as the machine writes it, "7.0", "1e+16".
+std::string format_real(double x) {
+    char num[32];
+    return std::string(num, vm::format_real(x, num));
+}
+
+// The instruction set's table: each mnemonic, its suffixes ("none",
+// "integer", "real", "both"), what each operand is for ({use, type}) and
+// its description, for the page's help on an instruction.
+val instruction_table() {
+    static const char* const takes[] = {"none", "integer", "real", "both"};
+    static const char* const uses[] = {"value", "address", "result", "target"};
+    static const char* const types[] = {"suffix", "integer", "real"};
+    val all = val::array();
+    for (const isa::instruction& in : isa::instructions()) {
+        val roles = val::array();
+        for (int i = 0; i < in.count; ++i) {
+            val r = val::object();
+            r.set("use", std::string(uses[static_cast<int>(in.roles[static_cast<std::size_t>(i)].what)]));
+            r.set("type", std::string(types[static_cast<int>(in.roles[static_cast<std::size_t>(i)].type)]));
+            roles.call<void>("push", r);
+        }
+        val v = val::object();
+        v.set("mnemonic", std::string(in.mnemonic));
+        v.set("takes", std::string(takes[static_cast<int>(in.takes)]));
+        v.set("roles", roles);
+        v.set("help", std::string(in.help));
+        all.call<void>("push", v);
+    }
+    return all;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("compile", &compile_source);
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
+    emscripten::function("runWindow", &run_window);
+    emscripten::function("seekStep", &seek_step);
+    emscripten::function("seekBack", &seek_back);
+    emscripten::function("formatReal", &format_real);
+    emscripten::function("instructions", &instruction_table);
 }

@@ -1,5 +1,7 @@
 #include "machine_run.h"
 
+#include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "main/compile.h"
@@ -11,12 +13,13 @@ namespace web {
 
 namespace {
 
-// Keeps the first trace_limit steps; the machine tells of no more.
-class first_steps : public vm::step_observer {
+// Keeps trace_limit steps, the machine's state before the first of them,
+// and the count of all steps.
+class kept_steps : public vm::step_observer {
 public:
-    explicit first_steps(std::vector<web::step>& steps) : steps_(steps) {}
+    kept_steps(run_result& r, const window& w) : r_(r), w_(w) { r_.start = w.from; }
     void step(const vm::step_record& s) override {
-        if (steps_.size() >= trace_limit) return;
+        if (r_.trace.size() >= trace_limit) return;
         web::step k;
         k.line = s.instr.line;
         k.wrote = std::string(s.wrote);
@@ -25,19 +28,162 @@ public:
         k.value = s.real ? s.rvalue : s.ivalue;
         k.fp = s.bp;
         k.out = static_cast<double>(s.output);
-        steps_.push_back(std::move(k));
+        r_.trace.push_back(std::move(k));
     }
 
+    // The frame pointers, innermost first, follow the chain of saved ones.
+    // Just after a call its frame is not made (the next instruction is the
+    // enter at its target); just after leave the frame is gone but its call
+    // is not, and its pointer is where leave popped the saved one from.
+    void resume(const vm::machine_state& m) override {
+        auto word = [&](std::uint64_t a) -> std::int64_t {
+            if (a + 4 > m.size) return -1;
+            return static_cast<std::int32_t>(m.memory[a] | m.memory[a + 1] << 8 | m.memory[a + 2] << 16 |
+                                             static_cast<std::uint32_t>(m.memory[a + 3]) << 24);
+        };
+        const std::size_t n = m.calls.size();
+        r_.frames.assign(n, frame_at{});
+        std::int64_t bp = m.bp;
+        std::size_t made = n;
+        const vm::instruction& next = m.code[static_cast<std::size_t>(m.next)];
+        if (n > 0) {
+            const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[n - 1])];
+            if (call.a.ival == m.next) {
+                made = n - 1;
+            } else if (next.op == vm::opcode::ret) {
+                r_.frames[n - 1].fp = static_cast<double>(m.sp) - 4;
+                made = n - 1;
+            }
+        }
+        for (std::size_t i = made; i-- > 0 && bp >= 0;) {
+            r_.frames[i].fp = static_cast<double>(bp);
+            bp = word(static_cast<std::uint64_t>(bp));
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[i])];
+            r_.frames[i].line = call.line;
+            r_.frames[i].source = call.source;
+        }
+        auto bytes = [&](std::uint64_t from, std::uint64_t to) {
+            to = std::min(to, m.size);
+            return from < to ? std::string(reinterpret_cast<const char*>(m.memory) + from, to - from) : std::string();
+        };
+        r_.globals = bytes(0, w_.global_bytes);
+        // The innermost frame's cells may lie below SP just after leave.
+        std::uint64_t sp = static_cast<std::uint64_t>(m.sp);
+        std::uint64_t below = w_.local_bytes + 16;
+        r_.stack_base = sp > below ? sp - below : 0;
+        r_.stack = bytes(r_.stack_base, m.size);
+    }
+
+    void finished(std::uint64_t steps) override { r_.steps = steps; }
+
 private:
-    std::vector<web::step>& steps_;
+    run_result& r_;
+    window w_;
 };
 
-vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep) {
+// Watches for the step a search looks for, and ends the run by throwing
+// where it was found: nothing after it is needed.  Searching back, it keeps
+// the last one found and throws at the step `until`.
+class step_seeker : public vm::step_observer {
+public:
+    struct found {
+        std::int64_t step;
+    };
+    step_seeker(std::uint64_t first, std::uint64_t from, const seek_target& target, bool back = false,
+                std::uint64_t until = 0)
+        : next_(first), from_(from), until_(until), back_(back), target_(target),
+          lines_(target.lines.begin(), target.lines.end()) {}
+    void resume(const vm::machine_state& m) override { depth_ = m.calls.size(); }
+    void step(const vm::step_record& s) override {
+        const std::uint64_t at = next_++;
+        if (back_ && at >= until_) throw found{last_};
+        const int line = s.instr.source;
+        if (at >= from_ && line != 0 && s.instr.op != vm::opcode::enter && wanted(line, s.instr.op)) {
+            if (!back_) throw found{static_cast<std::int64_t>(at)};
+            last_ = static_cast<std::int64_t>(at);
+        }
+        before_ = line;
+        after_return_ = s.instr.op == vm::opcode::ret;
+        if (s.instr.op == vm::opcode::call) ++depth_;
+        else if (s.instr.op == vm::opcode::ret && depth_ > 0) --depth_;
+    }
+
+    // What a run that ended without throwing found.
+    std::int64_t unthrown() const { return back_ ? last_ : -1; }
+
+private:
+    bool wanted(int line, vm::opcode op) const {
+        const std::size_t d = target_.depth;
+        switch (target_.mode) {
+        case seek_mode::enter_line: return line != before_ && !after_return_ && lines_.count(line) != 0;
+        case seek_mode::over: return depth_ <= d && (line != target_.line || depth_ < d);
+        case seek_mode::into: return line != target_.line || depth_ != d;
+        case seek_mode::out: return depth_ < d;
+        case seek_mode::call: return op == vm::opcode::call && depth_ == d;
+        }
+        return false;
+    }
+
+    std::uint64_t next_;
+    std::uint64_t from_;
+    std::uint64_t until_;
+    bool back_;
+    std::int64_t last_ = -1;
+    const seek_target& target_;
+    std::set<int> lines_;
+    std::size_t depth_ = 0;  // active calls before the next step
+    int before_ = -1;        // the source line of the step before; none yet
+    bool after_return_ = false;
+};
+
+// Runs the source with `seek` watching from step `first` on.
+std::int64_t run_seeking(std::string_view source, std::string_view input, std::uint64_t max_steps,
+                         std::uint64_t first, step_seeker& seek) {
+    // Checked as the run itself is, so a search ends where the run does.
+    compilation c = compile_memory(source, true, false, true);
+    if (c.status != 0) return -1;
+    vm::source_info info = vm::source_info_of(c);
+    vm::run_settings settings;
+    settings.config.max_steps = max_steps;
+    settings.config.output_limit = output_cap;
+    settings.config.observed_from = first;
+    settings.observer = &seek;
+    std::istringstream in{std::string(input)};
+    std::ostringstream out, err;
+    try {
+        vm::run_compiled(c.assembly, info, in, out, err, settings);
+    } catch (const step_seeker::found& f) {
+        return f.step;
+    }
+    return seek.unthrown();
+}
+
+}  // namespace
+
+std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const seek_target& target) {
+    const std::uint64_t first = from > 0 ? from - 1 : 0;
+    step_seeker seek(first, from, target);
+    return run_seeking(source, input, max_steps, first, seek);
+}
+
+std::int64_t seek_back(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t before,
+                       const seek_target& target) {
+    step_seeker seek(0, 0, target, true, before);
+    return run_seeking(source, input, max_steps, 0, seek);
+}
+
+namespace {
+
+vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep, std::uint64_t from = 0) {
     vm::run_settings settings;
     settings.config.max_steps = max_steps;
     settings.config.output_limit = output_cap;
     // Only the steps kept are watched; the rest run at the machine's speed.
     settings.config.observed_steps = trace_limit;
+    settings.config.observed_from = from;
     settings.observer = keep;
     return settings;
 }
@@ -46,7 +192,7 @@ vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep) 
 
 run_result run_machine(std::string_view assembly, std::string_view input, std::uint64_t max_steps) {
     run_result r;
-    first_steps keep(r.trace);
+    kept_steps keep(r, window{});
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     r.status = vm::run_assembly(assembly, in, out, err, settings_for(max_steps, &keep));
@@ -55,7 +201,8 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
     return r;
 }
 
-run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps) {
+run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps,
+                      const window& from) {
     run_result r;
     // With the storage map, which the checks name cells by.
     compilation c = compile_memory(source, true, false, true);
@@ -68,10 +215,10 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
     }
     std::string warned = warnings(source, "program.pas");
     vm::source_info info = vm::source_info_of(c);
-    first_steps keep(r.trace);
+    kept_steps keep(r, from);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
-    r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep));
+    r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep, from.from));
     r.out = out.str();
     r.err = warned + err.str();
     return r;

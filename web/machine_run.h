@@ -24,18 +24,44 @@ struct step {
     double out = 0;
 };
 
+// An active call at the start of a window: its call instruction's assembly
+// and source lines, and its frame pointer (-1 before its enter has run).
+struct frame_at {
+    int line = 0;
+    int source = 0;
+    double fp = -1;
+};
+
+// Where the kept steps begin, and how much of memory to copy there so that
+// the page can name every cell: the globals' bytes from address 0, and the
+// bytes a frame may hold below its frame pointer.
+struct window {
+    std::uint64_t from = 0;
+    std::uint64_t global_bytes = 0;
+    std::uint64_t local_bytes = 0;
+};
+
 struct run_result {
     int status = 0;
     std::string out;
     std::string err;
-    std::vector<step> trace;
+    std::vector<step> trace;  // from step `start` on
+    std::uint64_t steps = 0;  // of the whole run
+    std::uint64_t start = 0;
+    // The machine before step `start`, when it is not 0: the active calls,
+    // outermost first, and memory from address 0 (`globals`) and from
+    // `stack_base` to its top (`stack`).
+    std::vector<frame_at> frames;
+    std::string globals;
+    std::uint64_t stack_base = 0;
+    std::string stack;
 };
 
 // The most output a run may write: the page holds it as one string.
 constexpr std::uint64_t output_cap = std::uint64_t{64} << 20;
 
-// The first steps kept in a trace; a longer run still runs to its end,
-// unwatched.
+// The steps kept in a trace, the first ones or a window from a later step;
+// the rest of the run still runs, unwatched.
 constexpr std::size_t trace_limit = 100000;
 
 // `max_steps` as `--max-steps`: zero stops at the first instruction.
@@ -43,6 +69,36 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
 
 // As `minipas-vm --max-steps N PROG.pas`: compiles, and runs when the source
 // compiles; a compile error is its line on standard error and its status.
-run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps);
+// With a window, the steps kept begin at its step.
+run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps,
+                      const window& from = {});
+
+// What a search forward looks for, as the page steps.  A step it may stop
+// at is on a source line and is not an enter (which is charged to the
+// subprogram's last line); `depth` counts the active calls before a step.
+//  - enter_line: a step on one of `lines` after a step on another line that
+//    was not a return (a breakpoint's hit);
+//  - over: at `depth` or less, on a line other than `line` or shallower;
+//  - into: on a line other than `line` or at another depth;
+//  - out: shallower than `depth`;
+//  - call: a call instruction made at `depth`.
+enum class seek_mode { enter_line, over, into, out, call };
+struct seek_target {
+    seek_mode mode = seek_mode::enter_line;
+    std::vector<int> lines;
+    int line = 0;
+    std::size_t depth = 0;
+};
+
+// The first step from step `from` on (counted from 0) that `target` looks
+// for; -1 when the run ends first.  Runs as run_source does, watching from
+// the step before `from`.
+std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
+                       const seek_target& target);
+
+// The last step before step `before` that `target` looks for; -1 for none.
+// Watches the run from its first step up to `before`.
+std::int64_t seek_back(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t before,
+                       const seek_target& target);
 
 }  // namespace web

@@ -11,6 +11,12 @@
     view.compile = (source) => m.compile(wellFormed(source));
     view.run = (assembly, input, maxSteps) => m.run(wellFormed(assembly), wellFormed(input), maxSteps);
     view.runSource = (source, input, maxSteps) => m.runSource(wellFormed(source), wellFormed(input), maxSteps);
+    view.seekStep = (source, input, maxSteps, from, target) =>
+      m.seekStep(wellFormed(source), wellFormed(input), maxSteps, from, target);
+    view.seekBack = (source, input, maxSteps, before, target) =>
+      m.seekBack(wellFormed(source), wellFormed(input), maxSteps, before, target);
+    view.runWindow = (source, input, maxSteps, from, globalBytes, localBytes) =>
+      m.runWindow(wellFormed(source), wellFormed(input), maxSteps, from, globalBytes, localBytes);
     return view;
   };
 }

@@ -38,6 +38,11 @@ struct instruction {
     suffixes takes;
     int count;                   // operands
     std::array<role, 3> roles;   // the first `count` are meaningful
+    // What it does, for a student: {0}, {1}, {2} stand for its operands,
+    // each once, as a value read ("the integer at BP-4 (x)", "5") or a
+    // place written or jumped to ("BP-4 (x)", "lab1"); {t} for the type of
+    // its suffix ("integer" or "real").
+    std::string_view help;
 };
 
 namespace detail {
@@ -46,32 +51,38 @@ inline constexpr role V{use::value, datum::suffix}, A{use::address, datum::integ
     RI{use::result, datum::integer}, RR{use::result, datum::real}, N{use::value, datum::integer};
 
 inline constexpr instruction table[] = {
-    {opcode::mov, "mov", suffixes::both, 2, {V, R, N}},
-    {opcode::add, "add", suffixes::both, 3, {V, V, R}},
-    {opcode::sub, "sub", suffixes::both, 3, {V, V, R}},
-    {opcode::mul, "mul", suffixes::both, 3, {V, V, R}},
-    {opcode::div, "div", suffixes::both, 3, {V, V, R}},
-    {opcode::mod, "mod", suffixes::both, 3, {V, V, R}},
-    {opcode::and_, "and", suffixes::both, 3, {V, V, R}},
-    {opcode::or_, "or", suffixes::both, 3, {V, V, R}},
-    {opcode::inttoreal, "inttoreal", suffixes::integer, 2, {VI, RR, N}},
-    {opcode::realtoint, "realtoint", suffixes::real, 2, {VR, RI, N}},
-    {opcode::je, "je", suffixes::both, 3, {V, V, T}},
-    {opcode::jne, "jne", suffixes::both, 3, {V, V, T}},
-    {opcode::jg, "jg", suffixes::both, 3, {V, V, T}},
-    {opcode::jge, "jge", suffixes::both, 3, {V, V, T}},
-    {opcode::jl, "jl", suffixes::both, 3, {V, V, T}},
-    {opcode::jle, "jle", suffixes::both, 3, {V, V, T}},
-    {opcode::jump, "jump", suffixes::integer, 1, {T, N, N}},
-    {opcode::push, "push", suffixes::integer, 1, {A, N, N}},
-    {opcode::call, "call", suffixes::integer, 1, {T, N, N}},
-    {opcode::enter, "enter", suffixes::integer, 1, {VI, N, N}},
-    {opcode::leave, "leave", suffixes::none, 0, {N, N, N}},
-    {opcode::return_, "return", suffixes::none, 0, {N, N, N}},
-    {opcode::incsp, "incsp", suffixes::integer, 1, {VI, N, N}},
-    {opcode::read, "read", suffixes::both, 1, {R, N, N}},
-    {opcode::write, "write", suffixes::both, 1, {V, N, N}},
-    {opcode::exit, "exit", suffixes::none, 0, {N, N, N}},
+    {opcode::mov, "mov", suffixes::both, 2, {V, R, N}, "copies {0} to {1}"},
+    {opcode::add, "add", suffixes::both, 3, {V, V, R}, "adds {0} and {1} and stores the sum at {2}"},
+    {opcode::sub, "sub", suffixes::both, 3, {V, V, R}, "subtracts {1} from {0} and stores the difference at {2}"},
+    {opcode::mul, "mul", suffixes::both, 3, {V, V, R}, "multiplies {0} by {1} and stores the product at {2}"},
+    {opcode::div, "div", suffixes::both, 3, {V, V, R}, "divides {0} by {1} and stores the quotient at {2}"},
+    {opcode::mod, "mod", suffixes::both, 3, {V, V, R}, "divides {0} by {1} and stores the remainder at {2}"},
+    {opcode::and_, "and", suffixes::both, 3, {V, V, R},
+     "stores 1 at {2} when {0} and {1} are both nonzero, otherwise 0"},
+    {opcode::or_, "or", suffixes::both, 3, {V, V, R}, "stores 1 at {2} when {0} or {1} is nonzero, otherwise 0"},
+    {opcode::inttoreal, "inttoreal", suffixes::integer, 2, {VI, RR, N}, "converts {0} to a real and stores it at {1}"},
+    {opcode::realtoint, "realtoint", suffixes::real, 2, {VR, RI, N},
+     "converts {0} to an integer, dropping the fraction, and stores it at {1}"},
+    {opcode::je, "je", suffixes::both, 3, {V, V, T}, "jumps to {2} when {0} equals {1}"},
+    {opcode::jne, "jne", suffixes::both, 3, {V, V, T}, "jumps to {2} when {0} differs from {1}"},
+    {opcode::jg, "jg", suffixes::both, 3, {V, V, T}, "jumps to {2} when {0} is greater than {1}"},
+    {opcode::jge, "jge", suffixes::both, 3, {V, V, T}, "jumps to {2} when {0} is greater than or equal to {1}"},
+    {opcode::jl, "jl", suffixes::both, 3, {V, V, T}, "jumps to {2} when {0} is less than {1}"},
+    {opcode::jle, "jle", suffixes::both, 3, {V, V, T}, "jumps to {2} when {0} is less than or equal to {1}"},
+    {opcode::jump, "jump", suffixes::integer, 1, {T, N, N}, "jumps to {0}"},
+    {opcode::push, "push", suffixes::integer, 1, {A, N, N}, "pushes {0} on the stack (SP goes down by 4)"},
+    {opcode::call, "call", suffixes::integer, 1, {T, N, N}, "pushes the return point and jumps to the subprogram {0}"},
+    {opcode::enter, "enter", suffixes::integer, 1, {VI, N, N},
+     "saves the caller's BP on the stack, sets BP to SP and reserves {0} bytes below it for the frame"},
+    {opcode::leave, "leave", suffixes::none, 0, {N, N, N},
+     "frees the frame: sets SP to BP and takes the caller's BP back off the stack"},
+    {opcode::return_, "return", suffixes::none, 0, {N, N, N},
+     "takes the return point off the stack and jumps back to it, after the call"},
+    {opcode::incsp, "incsp", suffixes::integer, 1, {VI, N, N},
+     "moves SP up by {0} bytes, dropping what was pushed for the call"},
+    {opcode::read, "read", suffixes::both, 1, {R, N, N}, "reads a {t} from the input into {0}"},
+    {opcode::write, "write", suffixes::both, 1, {V, N, N}, "writes {0} on a line of its own"},
+    {opcode::exit, "exit", suffixes::none, 0, {N, N, N}, "ends the program"},
 };
 
 constexpr bool in_opcode_order() {

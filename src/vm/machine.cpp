@@ -119,14 +119,24 @@ machine::machine(const program& prog, const machine_config& cfg, std::istream& i
 // The loop is made twice, with and without an observer: against one loop
 // testing for an observer at each step, the unobserved run of bench/vm takes
 // 20% less time (paired whole-process runs, median of 12 pairs).
-// An observer is told of the first steps only: then the run goes on in the
-// unobserved loop from where the observed one left it.
+// An observer is told of a window of steps only: the unobserved loop runs up
+// to it (its budget cut to end there, so that it stops where it tests for
+// the step limit, at no extra cost a step), the observed one through it, and
+// the unobserved one on from there.
 // A checked run has loops of its own, so an unchecked one pays nothing for
 // the checks.
 void machine::run() {
     regs_.ip = prog_.code.data();
     regs_.sp = regs_.bp = static_cast<std::int32_t>(cfg_.memory);
     regs_.budget = cfg_.max_steps;
+    held_ = 0;
+    // The observer hears of the end however the run ends.
+    struct tell_end {
+        machine& m;
+        ~tell_end() {
+            if (m.observer_) m.observer_->finished(m.steps_);
+        }
+    } end{*this};
     if (!prog_.checked) return run_loops<false>();
     // One mark per word, and one past the last, which a real's second word
     // may touch.
@@ -137,7 +147,20 @@ void machine::run() {
 
 template <bool Checked>
 void machine::run_loops() {
-    if (observer_ && cfg_.observed_steps > 0 && loop<true, Checked>()) return;
+    if (observer_ && cfg_.observed_steps > 0 && cfg_.observed_from < cfg_.max_steps) {
+        if (cfg_.observed_from > 0) {
+            held_ = cfg_.max_steps - cfg_.observed_from;
+            regs_.budget = cfg_.observed_from;
+            bool done = loop<false, Checked>();
+            held_ = 0;
+            if (done) return;
+            const std::int32_t* calls = calls_.data();
+            observer_->resume(machine_state{cfg_.observed_from, static_cast<std::int32_t>(regs_.ip - prog_.code.data()),
+                                            regs_.sp, regs_.bp, mem_.get(), cfg_.memory, {calls, calls_.size()},
+                                            prog_.code});
+        }
+        if (loop<true, Checked>()) return;
+    }
     loop<false, Checked>();
 }
 
@@ -208,9 +231,11 @@ bool machine::loop() {
     std::int32_t sp = regs_.sp;
     std::int32_t bp = regs_.bp;
     std::uint64_t budget = regs_.budget;
-    // The budget left when the observed steps are done.
-    const std::uint64_t unobserved =
-        cfg_.max_steps - (cfg_.observed_steps < cfg_.max_steps ? cfg_.observed_steps : cfg_.max_steps);
+    // The budget left when the observed steps are done, and where the
+    // unobserved loop stops for them.
+    const std::uint64_t from = std::min(cfg_.observed_from, cfg_.max_steps);
+    const std::uint64_t window_end = from + std::min(cfg_.observed_steps, cfg_.max_steps - from);
+    const std::uint64_t unobserved = cfg_.max_steps - window_end;
     const std::size_t max_calls = static_cast<std::size_t>(cfg_.stack / 4);
     unsigned char* const unset = unset_.get();
     recorder tr(prog_, observer_);
@@ -335,7 +360,11 @@ bool machine::loop() {
                     return false;
                 }
             }
-            if (budget == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
+            if (budget == 0) [[unlikely]] {
+                if (held_ == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
+                regs_ = machine_registers{ip, sp, bp, held_};
+                return false;
+            }
             --budget;
             const instruction& in = *ip;
             if constexpr (Observed) tr.begin(static_cast<std::int32_t>(ip - code));
@@ -581,7 +610,7 @@ bool machine::loop() {
             }
             case opcode::exit:
                 if constexpr (Observed) tr.end(bp, out_.written());
-                steps_ = cfg_.max_steps - budget;
+                steps_ = cfg_.max_steps - budget - held_;
                 if (!out_.flush()) fault_output(out_.first());
                 return true;
             case opcode::past_end: fault("ran past the last instruction");
@@ -590,7 +619,7 @@ bool machine::loop() {
         }
     } catch (stop& f) {
         if constexpr (Observed) tr.end(bp, out_.written());
-        steps_ = cfg_.max_steps - budget;
+        steps_ = cfg_.max_steps - budget - held_;
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.
         out_.flush();

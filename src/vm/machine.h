@@ -28,6 +28,9 @@ struct machine_config {
     // How many of the first steps the observer is told of; the rest run in
     // the loop without one, at full speed.
     std::uint64_t observed_steps = std::numeric_limits<std::uint64_t>::max();
+    // The first step the observer is told of: the steps before it run
+    // unobserved, so a caller may watch any stretch of a long run.
+    std::uint64_t observed_from = 0;
 };
 
 // The longest input token read: a longer one is an invalid number.
@@ -76,6 +79,10 @@ private:
 
     const program& prog_;
     machine_config cfg_;
+    // Steps of the budget held back while the unobserved loop runs up to an
+    // observed window: its budget runs out at the window, where the loop
+    // tests for the step limit anyway, and it hands over.  0 otherwise.
+    std::uint64_t held_ = 0;
     std::unique_ptr<unsigned char[], free_deleter> mem_;
     std::istream& in_;
     output_buffer out_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "vm/instr.h"
@@ -26,11 +27,30 @@ struct step_record {
     std::uint64_t output = 0;   // bytes of output written so far
 };
 
+// The machine between two steps, as an observer whose steps begin in the
+// middle of a run finds it: valid only during the call that tells of it.
+struct machine_state {
+    std::uint64_t steps;  // steps done
+    std::int32_t next;    // index of the instruction to run next
+    std::int32_t sp;
+    std::int32_t bp;
+    const unsigned char* memory;  // little-endian, `size` bytes
+    std::uint64_t size;
+    // The call instruction of each active call, outermost first.
+    std::span<const std::int32_t> calls;
+    std::span<const instruction> code;  // the program, by index
+};
+
 class step_observer {
 public:
     virtual ~step_observer() = default;
     // Called after each instruction has run, and for the one that failed.
     virtual void step(const step_record& s) = 0;
+    // Called before the first observed step when steps were run unobserved
+    // before it (machine_config::observed_from).
+    virtual void resume(const machine_state&) {}
+    // Called once the run has ended, normally or not, with the steps it took.
+    virtual void finished(std::uint64_t) {}
 };
 
 }  // namespace vm

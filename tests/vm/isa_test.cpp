@@ -65,3 +65,33 @@ TEST(instruction_set, TheActionsMakeEveryInstructionAndTheMachineLoadsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every description names each operand once and nothing else: a page fills
+// {0}..{2} from the operands it has, so a missing or extra one would show a
+// brace or drop an operand.
+TEST(instruction_set, EachDescriptionNamesEachOperandOnce) {
+    for (const isa::instruction& in : isa::instructions()) {
+        std::string help(in.help);
+        ASSERT_FALSE(help.empty()) << in.mnemonic;
+        int seen[3] = {0, 0, 0};
+        for (std::size_t i = help.find('{'); i != std::string::npos; i = help.find('{', i + 1)) {
+            std::size_t close = help.find('}', i);
+            ASSERT_NE(close, std::string::npos) << in.mnemonic;
+            std::string key = help.substr(i + 1, close - i - 1);
+            if (key == "t") continue;
+            ASSERT_EQ(key.size(), 1u) << in.mnemonic << ": {" << key << "}";
+            int k = key[0] - '0';
+            ASSERT_TRUE(k >= 0 && k < in.count) << in.mnemonic << ": {" << key << "}";
+            ++seen[k];
+        }
+        for (int k = 0; k < in.count; ++k) EXPECT_EQ(seen[k], 1) << in.mnemonic << " operand " << k;
+        // {t} only where the suffix says the type.
+        if (help.find("{t}") != std::string::npos) {
+            EXPECT_NE(in.takes, isa::suffixes::none) << in.mnemonic;
+        }
+    }
+}
+
+}  // namespace

@@ -101,6 +101,113 @@ TEST(RunPath, ObserverSeesOnlyTheFirstSteps) {
     }
 }
 
+// A window of steps from the middle of a run: what the observer is told
+// before its first step (where the unobserved steps left the machine), the
+// steps of the window, and the count of all steps at the end.
+class Window : public vm::step_observer {
+public:
+    void step(const vm::step_record& s) override { seen.push_back(s.index); }
+    void resume(const vm::machine_state& m) override {
+        ++resumed;
+        state = m;
+        calls.assign(m.calls.begin(), m.calls.end());
+        auto word = [&](std::uint64_t a) {
+            return static_cast<std::int32_t>(m.memory[a] | m.memory[a + 1] << 8 | m.memory[a + 2] << 16 |
+                                             static_cast<std::uint32_t>(m.memory[a + 3]) << 24);
+        };
+        x = word(0);
+        saved_bp = word(static_cast<std::uint64_t>(m.bp));
+        ret = word(static_cast<std::uint64_t>(m.bp) + 4);
+    }
+    void finished(std::uint64_t steps) override { total = steps; }
+    std::vector<std::int32_t> seen, calls;
+    int resumed = 0;
+    vm::machine_state state{};
+    std::int32_t x = 0, saved_bp = 0, ret = 0;
+    std::uint64_t total = 0;
+};
+
+// Steps, by instruction index: jump 0, mov 5, call 6, enter 1, mov 2,
+// leave 3, return 4, write 7, exit 8: nine in all.
+const char* const calling =
+    "jump.i #lab0\np:\nenter.i #4\nmov.i #5,BP-4\nleave\nreturn\nlab0:\nmov.i #3,0\ncall.i #p\nwrite.i 0\nexit\n";
+
+TEST(RunPath, ObserverSeesAWindowFromTheMiddle) {
+    Window w;
+    vm::run_settings s = small();
+    s.observer = &w;
+    s.config.observed_from = 4;
+    s.config.observed_steps = 2;
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(vm::run_assembly(calling, in, out, err, s), 0);
+    EXPECT_EQ(out.str(), "3\n");
+    EXPECT_EQ(err.str(), "");
+    // Four steps done, inside p: its frame made by enter below the return
+    // index and the caller's BP, the top of memory.
+    ASSERT_EQ(w.resumed, 1);
+    EXPECT_EQ(w.state.steps, 4u);
+    EXPECT_EQ(w.state.next, 2);
+    EXPECT_EQ(w.state.bp, 65528);
+    EXPECT_EQ(w.state.sp, 65524);
+    EXPECT_EQ(w.calls, std::vector<std::int32_t>{6});
+    EXPECT_EQ(w.x, 3);
+    EXPECT_EQ(w.saved_bp, 65536);
+    EXPECT_EQ(w.ret, 7);
+    EXPECT_EQ(w.seen, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(w.total, 9u);
+}
+
+TEST(RunPath, WindowPastTheEndOrCutByTheStepLimit) {
+    {
+        // The run ends before the window: nothing seen, the count still told.
+        Window w;
+        vm::run_settings s = small();
+        s.observer = &w;
+        s.config.observed_from = 9;
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(vm::run_assembly(calling, in, out, err, s), 0);
+        EXPECT_EQ(out.str(), "3\n");
+        EXPECT_EQ(w.resumed, 0);
+        EXPECT_TRUE(w.seen.empty());
+        EXPECT_EQ(w.total, 9u);
+    }
+    {
+        // Five steps allowed: the window sees the fifth, then the limit
+        // stops the sixth, leave on line 5.
+        Window w;
+        vm::run_settings s = small();
+        s.observer = &w;
+        s.config.observed_from = 4;
+        s.config.observed_steps = 2;
+        s.config.max_steps = 5;
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(vm::run_assembly(calling, in, out, err, s), 3);
+        EXPECT_EQ(err.str(),
+                  "Runtime error: step limit of 5 steps exceeded at line 5\n"
+                  "  in p, called at line 9\n  in the main program\n");
+        EXPECT_EQ(w.resumed, 1);
+        EXPECT_EQ(w.seen, std::vector<std::int32_t>{2});
+        EXPECT_EQ(w.total, 5u);
+    }
+    {
+        // From the step limit on there is nothing to see.
+        Window w;
+        vm::run_settings s = small();
+        s.observer = &w;
+        s.config.observed_from = 5;
+        s.config.max_steps = 5;
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(vm::run_assembly(calling, in, out, err, s), 3);
+        EXPECT_EQ(w.resumed, 0);
+        EXPECT_TRUE(w.seen.empty());
+        EXPECT_EQ(w.total, 5u);
+    }
+}
+
 TEST(RunPath, TraceAndObserverTogether) {
     Collect c;
     vm::run_settings s = small();

@@ -3,9 +3,10 @@
 // run with input, step, hit a runtime error, a failed check and the step
 // limit, stop a long run, fall back to the default step limit, step into a
 // recursive function and read its frames by name, check the layout at two
-// window sizes; saves
-// screenshots of the page in build-web (playground-variables.png is the
-// README's).
+// window sizes; step by lines, into and out of calls and back, stop at
+// breakpoints, past the first 100,000 steps too, read an instruction's help,
+// use the keys, open a shared address; saves screenshots of the page in
+// build-web (playground-steps.png is the README's).
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -364,8 +365,18 @@ async function layoutAt(width, height, file) {
     const cms = [...document.querySelectorAll('#assembly .row .cm')].map((c) => c.getBoundingClientRect().right);
     const m = document.getElementById('messages');
     const l = document.getElementById('listing');
+    // Every control, the help line, the legend and the panes: not past the
+    // window's edges, and the page itself never scrolls.
+    const shown = [...document.querySelectorAll('header > *:not([hidden]), .stepbar button, .stepbar summary, #step-pos, ' +
+                                                '#asm-help, #legend, .pane')];
+    const outside = shown.filter((el) => {
+      const r = el.getBoundingClientRect();
+      return r.left < 0 || r.top < 0 || r.right > window.innerWidth + 0.5 || r.bottom > window.innerHeight + 0.5;
+    }).map((el) => el.id || el.textContent.trim().slice(0, 20));
+    const doc = document.documentElement;
     return {paneRight: pane.right, cms, messages: m.getBoundingClientRect().right, messagesScroll: m.scrollWidth - m.clientWidth,
-            listingScroll: l.scrollWidth - l.clientWidth, width: window.innerWidth};
+            listingScroll: l.scrollWidth - l.clientWidth, width: window.innerWidth, outside,
+            pageScroll: [doc.scrollWidth - doc.clientWidth, doc.scrollHeight - doc.clientHeight]};
   });
   await page.screenshot({path: path.join(site, '..', file)});
   return boxes;
@@ -380,6 +391,8 @@ test('at 1280x720 and 1024x768 the assembly comments and the messages are in vie
     assert.ok(b.messages <= b.width, `${w}: messages end at ${b.messages}`);
     assert.equal(b.messagesScroll, 0, `${w}: the messages scroll sideways`);
     assert.equal(b.listingScroll, 0, `${w}: the listing scrolls sideways`);
+    assert.deepEqual(b.outside, [], `${w}: cut off`);
+    assert.deepEqual(b.pageScroll, [0, 0], `${w}: the page scrolls`);
   }
   await page.setViewport({width: 1400, height: 820});
 });
@@ -434,4 +447,378 @@ test('a warning marks its line in the gutter and the compile goes on', async () 
   assert.deepEqual(warned, [6]);
   assert.match(await page.$eval('#source-gutter div.warning', (g) => g.title), /'and' is applied before/);
   assert.equal(await page.$$eval('#source-marks .caret', (c) => c.length), 0);
+});
+
+// ---- stepping a student can steer ----
+
+// Three passes of a loop: i counts 1 to 3, s sums them.
+const loop3 = 'program p(input, output);\nvar i, s: integer;\nbegin\n  i := 0;\n  s := 0;\n  while i < 3 do\n  begin\n' +
+  '    i := i + 1;\n    s := s + i\n  end;\n  write(s)\nend.\n';
+
+// Waits until a move (and any run to a window of steps) has ended.
+async function settle() {
+  await page.waitForFunction(() => !document.body.dataset.busy && document.getElementById('run').textContent === 'Run',
+                             {timeout: 120000});
+}
+
+async function press(id) {
+  await page.click('#' + id);
+  await settle();
+}
+
+// Each variable's value by scope, innermost first: [[title, {name: value}]].
+const variables = () => page.$$eval('#variables .scope', (gs) => gs.map((g) => [
+  g.querySelector('.scope-title').textContent,
+  Object.fromEntries([...g.querySelectorAll('.var')].map((v) => [v.querySelector('.name').textContent, v.querySelector('.value').textContent])),
+]));
+const globals = async () => (await variables()).at(-1)[1];
+const titles = async () => (await variables()).map(([t]) => t);
+
+async function load(program, input) {
+  await setProgram(program);
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await setInput(input);
+  await page.$eval('#max-steps', (el) => { el.value = '10000000'; });
+  await runAndWait();
+}
+
+test('Next line through a loop visits its lines in order, each pass', async () => {
+  await load(loop3, '');
+  assert.equal(await text('#output'), '6\n');
+  const seen = [];
+  const passes = [];
+  while (!(await page.$eval('#next-line', (b) => b.disabled))) {
+    await press('next-line');
+    const [line] = await sourceWith('current');
+    seen.push(line);
+    // Line 9's first instruction has run: i is this pass's number.
+    if (line === 9) passes.push((await globals()).i);
+  }
+  // The heading's jump, the two assignments, then the condition and the
+  // body's lines three times, the last test, the write and the end.
+  assert.deepEqual(seen, [1, 4, 5, 6, 8, 9, 10, 6, 8, 9, 10, 6, 8, 9, 10, 6, 11, 12]);
+  assert.deepEqual(passes, ['1', '2', '3']);
+  // Back a line goes back through them in turn.
+  const back = [];
+  for (let i = 0; i < 4; ++i) {
+    await press('back-line');
+    back.push((await sourceWith('current'))[0]);
+  }
+  assert.deepEqual(back, [11, 6, 10, 9]);
+  // At the first step of line 9 in the third pass: s is still 1 + 2.
+  assert.deepEqual(await globals(), {i: '3', s: '3'});
+});
+
+test('Step into and Step out of a recursive call, with the frames at each', async () => {
+  await load(recursive, '');
+  const into = async () => { await press('step-into'); return [(await sourceWith('current'))[0], await variables()]; };
+  for (const want of [1, 11, 12, 13]) assert.equal((await into())[0], want);
+  // Into down(2) from line 13: its first line, n the global k.
+  let [line, vars] = await into();
+  assert.equal(line, 5);
+  assert.deepEqual(vars.map(([t]) => t), ['function down, called at line 13', 'globals']);
+  assert.equal(vars[0][1].n, '→ k = 2');
+  assert.equal((await into())[0], 8);
+  // Into down(1), called at line 8 with n - 1 in the caller's temporary.
+  [line, vars] = await into();
+  assert.equal(line, 5);
+  assert.deepEqual(vars.map(([t]) => t), ['function down, called at line 8', 'function down, called at line 13', 'globals']);
+  assert.match(vars[0][1].n, /^→ \$t\d+ = 1$/);
+  assert.equal((await into())[0], 8);
+  // Into down(0): three frames, then out of each in turn.
+  [line, vars] = await into();
+  assert.equal(line, 5);
+  assert.equal(vars.length, 4);
+  assert.match(vars[0][1].n, /^→ \$t\d+ = 0$/);
+  await press('step-out');
+  assert.deepEqual(await sourceWith('current'), [8]);
+  assert.deepEqual(await titles(), ['function down, called at line 8', 'function down, called at line 13', 'globals']);
+  await press('step-out');
+  assert.deepEqual(await sourceWith('current'), [8]);
+  assert.deepEqual(await titles(), ['function down, called at line 13', 'globals']);
+  await press('step-out');
+  // Back in the main program at the call's line: total not stored yet.
+  assert.deepEqual(await sourceWith('current'), [13]);
+  assert.deepEqual(await variables(), [['globals', {total: 'not set', k: '2'}]]);
+  assert.equal(await page.$eval('#step-out', (b) => b.disabled), true);
+  await press('next-line');
+  assert.deepEqual(await globals(), {total: '3', k: '2'});
+  // Back out of nothing is refused in the main program.  Back into: line 13
+  // just after the return, total not stored; then the last line of the
+  // outermost down, whose frame is back; back out of it to its call.
+  assert.equal(await page.$eval('#back-out', (b) => b.disabled), true);
+  await press('back-into');
+  assert.deepEqual(await sourceWith('current'), [13]);
+  assert.deepEqual(await variables(), [['globals', {total: 'not set', k: '2'}]]);
+  await press('back-into');
+  assert.deepEqual(await sourceWith('current'), [9]);
+  assert.deepEqual(await titles(), ['function down, called at line 13', 'globals']);
+  await press('back-out');
+  assert.deepEqual(await sourceWith('current'), [13]);
+  assert.deepEqual(await titles(), ['globals']);
+  assert.match(await rowsWith('current').then((r) => text(`#assembly .row[data-line="${r[0]}"] .code`)), /^call\.i/);
+  // Back a line from there: the start of line 13, then line 12.
+  await press('next-line');
+  await press('back-line');
+  assert.equal(await text('#step-pos'), 'step 4 of 46');
+  await press('back-line');
+  assert.deepEqual(await sourceWith('current'), [12]);
+});
+
+async function gutterClick(line) {
+  await page.click(`#source-gutter div:nth-child(${line})`);
+}
+const breaks = () => page.$$eval('#source-gutter div', (d) => d.flatMap((g, i) => (g.classList.contains('break') ? [i + 1] : [])));
+
+test('a breakpoint in a loop, hit on its third pass; one on a line without code moves on; Run to line', async () => {
+  await load(loop3, '');
+  await gutterClick(9);
+  assert.deepEqual(await breaks(), [9]);
+  for (let pass = 1; pass <= 3; ++pass) {
+    await press('continue');
+    assert.deepEqual(await sourceWith('current'), [9]);
+    assert.match(await text('#messages'), /^Breakpoint on line 9 hit at step \d+\.$/);
+    assert.equal((await globals()).i, String(pass));
+  }
+  // s := s + i has begun, not ended: 1 + 2 on the third pass.
+  assert.equal((await globals()).s, '3');
+  await press('continue');
+  assert.match(await text('#messages'), /^No breakpoint on the way: the run went to its end\.$/);
+  await gutterClick(9);
+  // Line 7 (begin) makes no instruction: the breakpoint goes on line 8.
+  await gutterClick(7);
+  assert.deepEqual(await breaks(), [8]);
+  assert.equal(await text('#messages'), 'Line 7 makes no instruction: its breakpoint is on line 8, the next that does.');
+  await gutterClick(8);
+  assert.deepEqual(await breaks(), []);
+  // Run to line 11 from the start: every pass done.
+  await runAndWait();
+  await page.click('#source');
+  await page.$eval('#source', (el) => { const at = el.value.split('\n').slice(0, 10).join('\n').length + 3; el.setSelectionRange(at, at); });
+  await press('run-to');
+  assert.deepEqual(await sourceWith('current'), [11]);
+  assert.deepEqual(await globals(), {i: '3', s: '6'});
+  assert.equal(await text('#output'), '6\n');
+  // A new run leaves no step behind.
+  await runAndWait();
+  assert.equal(await text('#step-pos'), 'step 0 of 33');
+  assert.deepEqual(await sourceWith('current'), []);
+});
+
+test('beyond the first 100,000 steps: a breakpoint, Back and the Variables pane there', async () => {
+  // 3 steps to start, 8 a pass (3 for the test, 5 for the body), 4 for the
+  // last test, then write and exit: 240,009 steps.
+  await load(loop3.replace('i < 3', 'i < 30000'), '');
+  assert.equal(await text('#step-pos'), 'step 0 of 240,009');
+  await gutterClick(11);
+  await press('continue');
+  assert.equal(await text('#step-pos'), 'step 240,008 of 240,009');
+  assert.deepEqual(await sourceWith('current'), [11]);
+  // 1 + ... + 30000 = 30000 * 30001 / 2.
+  assert.deepEqual(await globals(), {i: '30000', s: '450015000'});
+  assert.equal(await text('#output'), '450015000\n');
+  // Back a line: to the start of the last test (4 steps at line 6).
+  await press('back-line');
+  assert.equal(await text('#step-pos'), 'step 240,004 of 240,009');
+  assert.deepEqual(await sourceWith('current'), [6]);
+  assert.equal(await text('#output'), '');
+  // An instruction back: the last pass's jump at line 10; a line back from
+  // there, line 9 of the last pass.
+  await press('back');
+  assert.equal(await text('#step-pos'), 'step 240,003 of 240,009');
+  assert.deepEqual(await sourceWith('current'), [10]);
+  await press('back-line');
+  assert.equal(await text('#step-pos'), 'step 240,001 of 240,009');
+  assert.deepEqual(await sourceWith('current'), [9]);
+  // 1 + ... + 29999, the last pass's sum not stored yet.
+  assert.deepEqual(await globals(), {i: '30000', s: '449985000'});
+  // One instruction back: i := i + 1 stored i at step 240,000.
+  await press('back');
+  assert.equal(await text('#step-wrote'), '— step 240000: [0]=30000');
+  await gutterClick(11);
+});
+
+test('hovering an instruction says what it does, with its operands named; the legend explains the forms', async () => {
+  await load(recursive, '');
+  const help = async (row) => {
+    await (await page.$(`#assembly .row[data-line="${row}"]`)).hover();
+    return text('#asm-help');
+  };
+  // *BP+12 and BP-8 in down, #1 a number: sub.i *BP+12,#1,BP-8.
+  assert.equal(await help(14), 'sub.i: subtracts the number 1 from the integer at the address stored at BP+12 (n) and stores the difference at BP-8 ($t1)');
+  // #BP-8: an address in down's frame.
+  assert.equal(await help(15), 'push.i: pushes the address BP-8 ($t1) on the stack (SP goes down by 4)');
+  // #4: the address of the global k.
+  assert.equal(await help(27), 'push.i: pushes the address 4 (k) on the stack (SP goes down by 4)');
+  // 8 and 0: globals read and written, mov.i 8,0.
+  assert.equal(await help(31), 'mov.i: copies the integer at address 8 ($t4) to address 0 (total)');
+  // A count of bytes, and a label.
+  assert.equal(await help(3), 'enter.i: saves the caller\'s BP on the stack, sets BP to SP and reserves 16 bytes below it for the frame');
+  assert.equal(await help(10), 'je.i: jumps to lab3 when the integer at BP-4 ($t0) equals the number 0');
+  assert.equal(await help(17), 'call.i: pushes the return point and jumps to the subprogram down');
+  assert.equal(await page.$eval('#legend', (d) => d.open), false);
+  await page.click('#legend summary');
+  const forms = await page.$$eval('#legend tr', (rows) => rows.map((r) => r.cells[0].textContent));
+  assert.deepEqual(forms, ['#5, #2.5', '#lab0, #down', '#12, #BP-8', '12', 'BP-8, BP+12', '*BP+12, *20']);
+  await page.click('#legend summary');
+});
+
+test('keys step in the assembly, and type as usual in the editor', async () => {
+  await load(loop3, '');
+  await page.click('#assembly .row[data-line="3"]');
+  const key = async (k) => { await page.keyboard.press(k); await settle(); return text('#step-pos'); };
+  assert.equal(await key('ArrowRight'), 'step 1 of 33');
+  assert.equal(await key('ArrowDown'), 'step 2 of 33');
+  assert.equal(await key('ArrowLeft'), 'step 1 of 33');
+  await page.keyboard.press('F10');
+  await settle();
+  assert.deepEqual(await sourceWith('current'), [4]);
+  // In the editor the arrows move the caret, and F10 does nothing.
+  await page.click('#source');
+  await page.$eval('#source', (el) => el.setSelectionRange(0, 0));
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('F10');
+  const caret = await page.$eval('#source', (el) => el.selectionStart);
+  // One line down and one character on: past "program p(input, output);\n".
+  assert.equal(caret, 27);
+  // Still at line 4, the second step.
+  assert.equal(await text('#step-pos'), 'step 2 of 33');
+  // Escape leaves the editor for the assembly, where F10 steps again.
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('F10');
+  await settle();
+  assert.deepEqual(await sourceWith('current'), [5]);
+  // The keys are listed on the page, in view when opened.
+  await page.click('#keys summary');
+  const box = await page.$eval('#keys .keys-box', (b) => {
+    const r = b.getBoundingClientRect();
+    return {inView: r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight, keys: [...b.querySelectorAll('td:first-child')].map((t) => t.textContent)};
+  });
+  assert.ok(box.inView);
+  assert.deepEqual(box.keys.slice(0, 4), ['F5', 'Shift+F5', 'F10 / Shift+F10', 'F11 / Shift+F11']);
+  await page.screenshot({path: path.join(site, '..', 'playground-keys.png')});
+  await page.click('#keys summary');
+  // F5 continues to a breakpoint once there is a run.
+  await gutterClick(10);
+  await page.focus('#assembly');
+  await page.keyboard.press('F5');
+  await settle();
+  assert.deepEqual(await sourceWith('current'), [10]);
+  await gutterClick(10);
+});
+
+test('a shared address opens the same program and input in a fresh page, which does nothing while idle', async () => {
+  await load(doubling, '17');
+  assert.equal(await text('#output'), '34\n');
+  await browser.defaultBrowserContext().overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.click('#share');
+  await page.waitForFunction(() => /^Copied/.test(document.getElementById('messages').textContent));
+  const shared = await page.evaluate(() => location.href);
+  assert.match(await text('#messages'), /address now holds your program and its input/);
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared);
+  // Only the fragment: nothing of the program goes to the server.
+  assert.ok(shared.startsWith(url + '#code='));
+  assert.match(shared.slice(url.length + 6), /^[A-Za-z0-9_-]+$/);
+
+  const fresh = await browser.newPage();
+  await fresh.setViewport({width: 1280, height: 720});
+  const errors = [];
+  fresh.on('pageerror', (e) => errors.push(e.message));
+  // Counts every timer and animation frame the page asks for.
+  await fresh.evaluateOnNewDocument(() => {
+    window.timerCalls = 0;
+    for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
+      const f = window[name];
+      if (f) window[name] = function (...args) { window.timerCalls += 1; return f.apply(this, args); };
+    }
+  });
+  await fresh.goto(shared);
+  await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
+  assert.equal(await fresh.$eval('#source', (el) => el.value), doubling);
+  assert.equal(await fresh.$eval('#input', (el) => el.value), '17');
+  await fresh.click('#run');
+  await fresh.waitForFunction(() => document.getElementById('run').textContent === 'Run' && /Finished/.test(document.getElementById('messages').textContent));
+  assert.equal(await fresh.$eval('#output', (el) => el.textContent), '34\n');
+  await fresh.click('#next-line');
+  await fresh.waitForFunction(() => !document.body.dataset.busy);
+  // Idle between steps: no timer, interval or frame is asked for.
+  const before = await fresh.evaluate(() => window.timerCalls);
+  await new Promise((r) => setTimeout(r, 1500));
+  assert.equal(await fresh.evaluate(() => window.timerCalls), before);
+  assert.deepEqual(errors, []);
+  await fresh.close();
+});
+
+test('the README\'s picture at 1280x720: a breakpoint hit inside the recursion, an instruction explained', async () => {
+  await page.setViewport({width: 1280, height: 720});
+  await load(recursive, '');
+  await gutterClick(8);
+  await press('continue');
+  await press('continue');
+  assert.deepEqual(await titles(), ['function down, called at line 8', 'function down, called at line 13', 'globals']);
+  await (await page.$('#assembly .row[data-line="14"]')).hover();
+  assert.match(await text('#asm-help'), /^sub\.i: subtracts the number 1 from/);
+  const file = path.join(site, '..', 'playground-steps.png');
+  await page.screenshot({path: file});
+  assert.ok(fs.statSync(file).size > 10000);
+  await gutterClick(8);
+  await page.setViewport({width: 1400, height: 820});
+});
+
+// spin(20000) counts j up in 6 steps a pass: 5 steps to enter it, 1 for
+// j := 0, 120,000 for the passes, 4 for the last test, leave and return, then
+// incsp, write and exit: 120,015 steps, most of them in one call.
+const spinning = 'program p(input, output);\nvar i: integer;\nprocedure spin(n: integer);\nvar j: integer;\nbegin\n' +
+  '  j := 0;\n  while j < n do\n    j := j + 1\nend;\nbegin\n  i := 20000;\n  spin(i);\n  write(i)\nend.\n';
+
+test('back over a call of more than 100,000 steps, and out of it and back to its call', async () => {
+  await load(spinning, '');
+  assert.equal(await text('#step-pos'), 'step 0 of 120,015');
+  await gutterClick(13);
+  await press('continue');
+  assert.equal(await text('#step-pos'), 'step 120,014 of 120,015');
+  await gutterClick(13);
+  // Back a line: over the whole call, to the start of line 12 (the push).
+  await press('back-line');
+  assert.equal(await text('#step-pos'), 'step 3 of 120,015');
+  assert.deepEqual(await variables(), [['globals', {i: '20000'}]]);
+  // Into spin, then Out: past the first 100,000 steps, back in the main
+  // program just after the call.
+  await press('step-into');
+  assert.deepEqual(await sourceWith('current'), [6]);
+  assert.deepEqual(await titles(), ['procedure spin, called at line 12', 'globals']);
+  assert.equal((await variables())[0][1].n, '→ i = 20000');
+  await press('step-out');
+  assert.equal(await text('#step-pos'), 'step 120,013 of 120,015');
+  assert.deepEqual(await sourceWith('current'), [12]);
+  // Back into the call's last line: spin's frame, j at 20000.
+  await press('back-into');
+  assert.deepEqual(await sourceWith('current'), [9]);
+  assert.equal(await text('#step-pos'), 'step 120,011 of 120,015');
+  const [title, vars] = (await variables())[0];
+  assert.equal(title, 'procedure spin, called at line 12');
+  assert.equal(vars.j, '20000');
+  // Back out: to the call, 120,000 steps and more before.
+  await press('back-out');
+  assert.equal(await text('#step-pos'), 'step 4 of 120,015');
+  assert.deepEqual(await rowsWith('current'), [22]);
+});
+
+test('an edit while the page runs to a step drops that run and frees the page', async () => {
+  // 2,000,000 steps and more in spin: Continue to line 13 runs for a while.
+  await load(spinning.replace('20000', '333333'), '');
+  await gutterClick(13);
+  await page.click('#continue');
+  await page.waitForFunction(() => document.getElementById('run').textContent === 'Running…');
+  await page.click('#source');
+  await page.keyboard.press('End');
+  await page.type('#source', ' ');
+  await page.waitForFunction(() => document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled);
+  assert.equal(await text('#step-pos'), 'no trace');
+  assert.equal(await page.$eval('#stop', (b) => b.hidden), true);
+  // The next run is answered, after the one dropped.
+  await runAndWait();
+  assert.equal(await text('#output'), '333333\n');
+  await gutterClick(13);
 });

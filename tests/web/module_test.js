@@ -451,3 +451,179 @@ test('the map by hand: globals, a function\'s parameter, result and temporary', 
   ]);
   assert.ok(avg.entries.slice(2).every((e) => e.kind === 'temporary' && e.offset < 0));
 });
+
+// The page's own functions that rebuild frames and named cells (loaded as
+// the page loads them, as plain scripts).
+const pageScope = (() => {
+  const scope = {};
+  new Function('scope', fs.readFileSync(path.join(root, 'web', 'page', 'variables.js'), 'utf8') +
+               '\nObject.assign(scope, {callee, activeFrames, writtenCells, places, storageExtent, startCells});')(scope);
+  return scope;
+})();
+
+// sum(n, w) = w[n] + sum(n - 1, w), sum(1, w) = w[1], on a real array: a
+// window may start anywhere, inside any of the three calls.
+const summing = 'program p(input, output);\nvar a: array [1..3] of real;\nvar k: integer;\n' +
+  'function sum(n: integer; w: array [1..3] of real): real;\nvar x: real;\nbegin\n  x := w[n];\n' +
+  '  if n < 2 then sum := x else sum := x + sum(n - 1, w)\nend;\n' +
+  'begin\n  a[1] := 1.5; a[2] := 2.25; a[3] := 0.1;\n  k := 3;\n  write(sum(k, a))\nend.\n';
+
+test('runWindow from every step: the same steps, and the frames and cells the page rebuilds at its start', async () => {
+  const m = await ready;
+  const {callee, activeFrames, writtenCells, places, storageExtent, startCells} = pageScope;
+  const c = m.compile(summing);
+  assert.equal(c.status, 0, c.stderr);
+  const asm = c.assembly.split('\n');
+  const sourceLine = (l) => c.lines[l - 1] || 0;
+  const full = m.runSource(summing, '', 10000);
+  // 0.1 + (2.25 + 1.5), as the machine writes reals.
+  assert.deepEqual([full.status, full.stdout, full.start], [0, '3.85\n', 0]);
+  assert.equal(full.steps, full.trace.length);
+  const whole = {start: 0, steps: full.trace, frames: [], cells: new Map()};
+  const extent = storageExtent(c.map);
+  // a (24 bytes from 0), k, then the main program's temporaries.
+  assert.ok(extent.globals >= 28);
+  let deepest = 0;
+  for (let k = 1; k < full.steps; ++k) {
+    const w = m.runWindow(summing, '', 10000, k, extent.globals, extent.locals);
+    assert.deepEqual([w.status, w.stdout, w.steps, w.start], [0, full.stdout, full.steps, k]);
+    assert.deepEqual(w.trace, full.trace.slice(k));
+    const frames = w.frames.map((f) => ({name: callee(asm[f.line - 1]), calledAt: f.source || sourceLine(f.line), fp: f.fp}));
+    const want = activeFrames(whole, k, asm, sourceLine);
+    assert.deepEqual(frames, want, `frames at step ${k}`);
+    deepest = Math.max(deepest, frames.length);
+    // Every named cell written before step k holds what was written last.
+    const cells = startCells(c.map, frames, w.globals, w.stackBase, w.stack, (x) => m.formatReal(x));
+    const written = writtenCells(whole, k);
+    for (const p of places(c.map, want)) {
+      const size = p.entry.address ? 4 : (p.entry.type === 'real' ? 8 : 4);
+      const count = p.entry.low !== undefined && !p.entry.address ? p.entry.high - p.entry.low + 1 : 1;
+      for (let i = 0; i < count; ++i) {
+        const addr = p.base + i * size;
+        if (written.has(addr)) assert.equal(cells.get(addr), written.get(addr), `${p.entry.name} at step ${k}`);
+      }
+    }
+  }
+  // The windows started inside all three calls of sum.
+  assert.equal(deepest, 3);
+});
+
+test('runWindow far into a long run: the step, the variable and the output there', async () => {
+  const m = await ready;
+  const {storageExtent, startCells} = pageScope;
+  const c = m.compile(forever);
+  const extent = storageExtent(c.map);
+  // Steps 0 and 1 start it, then turns of 7 steps (lines 5, 9, 11, 12, 13,
+  // 14, 15): step 150,000 = 2 + 7 * 21,428 + 2 is line 11 of the turn that
+  // makes i 21,429, after 21,428 writes of 1 to 21,428.
+  const w = m.runWindow(forever, '', 300000, 150000, extent.globals, extent.locals);
+  assert.equal(w.status, 3);
+  assert.equal(w.steps, 300000);
+  assert.equal(w.start, 150000);
+  assert.equal(w.trace.length, 100000);
+  assert.deepEqual(w.trace.slice(0, 6).map((s) => s.line), [11, 12, 13, 14, 15, 5]);
+  assert.deepEqual(w.frames, []);
+  const cells = startCells(c.map, [], w.globals, w.stackBase, w.stack, (x) => m.formatReal(x));
+  const i = c.map.find((s) => s.name === '').entries.find((e) => e.name === 'i');
+  assert.equal(cells.get(i.offset), '21428');
+  // 9 one-digit numbers, 90 of two, 900 of three, 9,000 of four, and 11,429
+  // of five, each with its newline.
+  assert.equal(w.trace[0].out, 9 * 2 + 90 * 3 + 900 * 4 + 9000 * 5 + 11429 * 6);
+  // The fourth step of the window writes 21,429.
+  assert.equal(w.trace[3].wrote, 'output 21429');
+});
+
+test('the instruction table: each mnemonic once, with its operands\' uses and a description', async () => {
+  const m = await ready;
+  const table = m.instructions();
+  assert.equal(new Set(table.map((i) => i.mnemonic)).size, table.length);
+  const div = table.find((i) => i.mnemonic === 'div');
+  assert.deepEqual(div.roles.map((r) => r.use), ['value', 'value', 'result']);
+  assert.equal(div.help, 'divides {0} by {1} and stores the quotient at {2}');
+  assert.equal(m.formatReal(7), '7.0');
+  assert.equal(m.formatReal(1e16), '1e+16');
+});
+
+// down(k) = k + down(k - 1), down(0) = 0, called with k = 2 at line 13; the
+// function calls itself at line 8.
+const recursiveSource = 'program p(input, output);\nvar total, k: integer;\nfunction down(n: integer): integer;\nbegin\n' +
+  '  if n < 1 then\n    down := 0\n  else\n    down := n + down(n - 1)\nend;\nbegin\n  k := 2;\n  write(k);\n' +
+  '  total := down(k);\n  write(total)\nend.\n';
+
+test('seekStep: the next step that enters a line, past a return into the middle of one', async () => {
+  const m = await ready;
+  // Three passes: 3 steps to start, then 8 a pass (3 for the test at line
+  // 6, 2 each for lines 8 and 9, the jump at 10); line 9 is entered at steps
+  // 8, 16 and 24 (from 0), the write at line 11 is step 31.
+  const loop3 = 'program p(input, output);\nvar i, s: integer;\nbegin\n  i := 0;\n  s := 0;\n  while i < 3 do\n  begin\n' +
+    '    i := i + 1;\n    s := s + i\n  end;\n  write(s)\nend.\n';
+  const seek = (from, lines) => m.seekStep(loop3, '', 1000, from, {mode: 'break', lines});
+  assert.deepEqual([seek(0, [9]), seek(9, [9]), seek(17, [9]), seek(25, [9])], [8, 16, 24, -1]);
+  assert.equal(seek(0, [11]), 31);
+  assert.equal(seek(20, [9, 11]), 24);
+  // Line 7 (begin) makes nothing; no lines, nothing found.
+  assert.equal(seek(0, [7]), -1);
+  assert.equal(seek(0, []), -1);
+  // In down, line 8 is entered once in each of the two calls that recurse:
+  // jump, mov, write, push, push, call, enter, then jl, mov, jump, je at
+  // line 5 put the first sub of line 8 at step 11, and nine steps later the
+  // second call's; the returns back into line 8 are not entries.
+  const r = m.runSource(recursiveSource, '', 1000);
+  const hits = [];
+  for (let from = 0, i; (i = m.seekStep(recursiveSource, '', 1000, from, {mode: 'break', lines: [8]})) >= 0; from = i + 1) hits.push(i);
+  assert.deepEqual(hits, [11, 20]);
+  assert.deepEqual(hits.map((i) => r.trace[i].source), [8, 8]);
+  assert.ok(r.trace.filter((s, i) => i > 20 && s.source === 8).length > 0);
+  // A step limit ends the search.
+  assert.equal(m.seekStep(loop3, '', 20, 0, {mode: 'break', lines: [11]}), -1);
+});
+
+test('seekStep and seekBack for line steps: from every step of a recursive run, as the steps themselves say', async () => {
+  const m = await ready;
+  const c = m.compile(recursiveSource);
+  const ops = c.assembly.split('\n').map((l) => (/^\s+([a-z]+)/.exec(l) || [])[1] || '');
+  const r = m.runSource(recursiveSource, '', 1000);
+  const t = r.trace;
+  // The active calls before each step, from the calls and returns before it.
+  const depth = [0];
+  t.forEach((s, i) => depth.push(depth[i] + (ops[s.line - 1] === 'call' ? 1 : ops[s.line - 1] === 'return' ? -1 : 0)));
+  const stoppable = (i) => t[i].source !== 0 && ops[t[i].line - 1] !== 'enter';
+  const tests = {
+    line: (L, d) => (i) => stoppable(i) && depth[i] <= d && (t[i].source !== L || depth[i] < d),
+    into: (L, d) => (i) => stoppable(i) && (t[i].source !== L || depth[i] !== d),
+    out: (L, d) => (i) => stoppable(i) && depth[i] < d,
+  };
+  let inside = 0;
+  for (let p = 0; p < t.length; ++p) {
+    const L = p > 0 ? t[p - 1].source : 0;
+    const d = p > 0 ? depth[p - 1] : 0;
+    if (d > 0) inside += 1;
+    for (const mode of ['line', 'into', 'out']) {
+      let want = -1;
+      for (let i = p; i < t.length; ++i) if (tests[mode](L, d)(i)) { want = i; break; }
+      assert.equal(m.seekStep(recursiveSource, '', 1000, p, {mode, line: L, depth: d}), want, `${mode} from ${p}`);
+    }
+  }
+  // Most starts are inside a call, where out has somewhere to go.
+  assert.ok(inside > t.length / 2);
+  // Back: the last step before each step that each search looks for, and
+  // the call made at each depth.
+  tests.call = (L, d) => (i) => ops[t[i].line - 1] === 'call' && depth[i] === d;
+  for (let before = 0; before <= t.length; ++before) {
+    const L = before > 0 ? t[before - 1].source : 0;
+    const d = before > 0 ? depth[before - 1] : 0;
+    for (const [mode, dd] of [['line', d], ['into', d], ['out', d], ['call', 0], ['call', 1]]) {
+      let want = -1;
+      for (let i = before - 1; i >= 0; --i) if (tests[mode](L, dd)(i)) { want = i; break; }
+      assert.equal(m.seekBack(recursiveSource, '', 1000, before, {mode, line: L, depth: dd}), want, `${mode} ${dd} before ${before}`);
+    }
+  }
+  // By hand: the call of down made in the main program is step 5 (jump,
+  // mov, write, push, push, call), the one made in down step 14.
+  assert.equal(m.seekBack(recursiveSource, '', 1000, 46, {mode: 'call', depth: 0}), 5);
+  assert.equal(m.seekBack(recursiveSource, '', 1000, 46, {mode: 'call', depth: 1}), 14);
+  // By hand: over the call at line 13 from its first push, the next line is
+  // 14, whose write of total is the step before exit, 44 of 0..45.
+  assert.equal(t.length, 46);
+  assert.equal(m.seekStep(recursiveSource, '', 1000, 4, {mode: 'line', line: 13, depth: 0}), 44);
+});

@@ -1,28 +1,38 @@
 'use strict';
 // The Variables pane: the program's storage by name at one step of a run,
-// from the compile's map (each scope's entries and where they live) and the
-// trace (each step's writes and frame pointer).  Loaded before app.js.
+// from the compile's map (each scope's entries and where they live) and a
+// window of the trace: its steps (each one's writes and frame pointer) from
+// step `start`, and the frames and named cells as they stood before it
+// (none and empty for a window from the first step).  Loaded before app.js.
+
+// The subprogram a call instruction's line enters, "down" for "call.i #down".
+function callee(text) {
+  const m = /^\s*call\.i\s+#([^\s;,]+)/.exec(text || '');
+  return m ? m[1] : null;
+}
 
 // Each active call at step `k` (steps 0..k-1 done), outermost first:
 // {name, calledAt, fp}.  A call instruction pushes a frame, the enter after
 // it sets its frame pointer, a return pops it.
-function activeFrames(trace, k, asmLines, sourceLine) {
-  const frames = [];
-  for (let i = 0; i < k; ++i) {
-    const text = asmLines[trace[i].line - 1] || '';
-    const call = /^\s*call\.i\s+#(\S+)/.exec(text);
-    if (call) frames.push({name: call[1], calledAt: trace[i].source || sourceLine(trace[i].line), fp: null});
-    else if (/^\s*enter\.i\s/.test(text) && frames.length) frames[frames.length - 1].fp = trace[i].fp;
+function activeFrames(win, k, asmLines, sourceLine) {
+  const frames = win.frames.map((f) => ({...f}));
+  for (let i = win.start; i < k; ++i) {
+    const s = win.steps[i - win.start];
+    const text = asmLines[s.line - 1] || '';
+    const name = callee(text);
+    if (name) frames.push({name, calledAt: s.source || sourceLine(s.line), fp: null});
+    else if (/^\s*enter\.i\s/.test(text) && frames.length) frames[frames.length - 1].fp = s.fp;
     else if (/^\s*return\b/.test(text)) frames.pop();
   }
   return frames;
 }
 
-// The text of every cell written by steps 0..k-1, by address.
-function writtenCells(trace, k) {
-  const cells = new Map();
-  for (let i = 0; i < k; ++i) {
-    for (const m of trace[i].wrote.matchAll(/\[(-?\d+)\]=(\S+)/g)) cells.set(Number(m[1]), m[2]);
+// The text of every named cell before the window and of every cell written
+// by steps start..k-1, by address.
+function writtenCells(win, k) {
+  const cells = new Map(win.cells);
+  for (let i = win.start; i < k; ++i) {
+    for (const m of win.steps[i - win.start].wrote.matchAll(/\[(-?\d+)\]=(\S+)/g)) cells.set(Number(m[1]), m[2]);
   }
   return cells;
 }
@@ -58,15 +68,15 @@ function target(addr, all) {
   return null;
 }
 
-// Draws the pane into `box`.  `now` is the cell written by the current step
-// (or -1); `temps` shows the compiler's temporaries too.
-function drawVariables(box, map, trace, k, asmLines, sourceLine, temps) {
+// Draws the pane into `box` at step `k` of the window `win`; the cell the
+// step wrote is marked; `temps` shows the compiler's temporaries too.
+function drawVariables(box, map, win, k, asmLines, sourceLine, temps) {
   box.replaceChildren();
-  if (!map || !trace) return;
-  const cells = writtenCells(trace, k);
-  const frames = activeFrames(trace, k, asmLines, sourceLine);
+  if (!map || !win) return;
+  const cells = writtenCells(win, k);
+  const frames = activeFrames(win, k, asmLines, sourceLine);
   const all = places(map, frames);
-  const now = k > 0 ? trace[k - 1].cell : -1;
+  const now = k > win.start ? win.steps[k - 1 - win.start].cell : -1;
   const value = (addr) => (cells.has(addr) ? cells.get(addr) : 'not set');
   let current = null;
 
@@ -130,4 +140,45 @@ function drawVariables(box, map, trace, k, asmLines, sourceLine, temps) {
   const g = group('globals');
   for (const p of all) if (p.frame === null) show(g, p);
   if (current) current.scrollIntoView({block: 'nearest'});
+}
+
+// How many bytes from address 0 the globals take, and the most a frame holds
+// below its pointer: what a window's start must copy of memory.
+function storageExtent(map) {
+  let globals = 0;
+  let locals = 0;
+  for (const scope of map) {
+    for (const e of scope.entries) {
+      const size = e.address ? 4 : cellSize(e) * (e.low !== undefined ? e.high - e.low + 1 : 1);
+      if (scope.name === '') globals = Math.max(globals, e.offset + size);
+      else locals = Math.max(locals, -e.offset);
+    }
+  }
+  return {globals, locals};
+}
+
+// The named cells' texts at a window's start, read from the memory it
+// copied: `globals` from address 0, `stack` from `stackBase`.  A real is
+// written as the machine writes it (`formatReal`).
+function startCells(map, frames, globals, stackBase, stack, formatReal) {
+  const cells = new Map();
+  const views = [[0, new DataView(globals.buffer, globals.byteOffset, globals.byteLength)],
+                 [stackBase, new DataView(stack.buffer, stack.byteOffset, stack.byteLength)]];
+  const read = (addr, real) => {
+    for (const [base, view] of views) {
+      const off = addr - base;
+      if (off >= 0 && off + (real ? 8 : 4) <= view.byteLength) {
+        return real ? formatReal(view.getFloat64(off, true)) : String(view.getInt32(off, true));
+      }
+    }
+    return null;
+  };
+  const keep = (addr, real) => { const t = read(addr, real); if (t !== null) cells.set(addr, t); };
+  for (const p of places(map, frames)) {
+    const e = p.entry;
+    if (e.address) { keep(p.base, false); continue; }
+    const count = e.low !== undefined ? e.high - e.low + 1 : 1;
+    for (let i = 0; i < count; ++i) keep(p.base + i * cellSize(e), e.type === 'real');
+  }
+  return cells;
 }

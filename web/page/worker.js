@@ -1,16 +1,28 @@
-// Runs programs off the page's thread, so a long run never freezes the page.
+// Runs programs off the page's thread, so a long run never freezes the page:
+// a whole run, its first steps kept, a run again to keep the steps of a
+// window further on, or to find the step a line step or a breakpoint stops
+// at, ahead or behind.
 importScripts('minipas.js');
 const ready = createMinipas();
 onmessage = async (e) => {
   const m = await ready;
-  const {id, source, input, maxSteps} = e.data;
+  const {id, kind, source, input, maxSteps} = e.data;
   let result;
   try {
-    result = m.runSource(source, input, maxSteps);
+    if (kind === 'seek') {
+      result = m.seekStep(source, input, maxSteps, e.data.from, e.data.target);
+    } else if (kind === 'seek-back') {
+      result = m.seekBack(source, input, maxSteps, e.data.before, e.data.target);
+    } else if (kind === 'window') {
+      const {from, globalBytes, localBytes} = e.data;
+      result = m.runWindow(source, input, maxSteps, from, globalBytes, localBytes);
+    } else {
+      result = m.runSource(source, input, maxSteps);
+    }
   } catch (err) {
     // The module returns a status for every run it can make; anything else
     // is said as a message, never a page left busy.
-    result = {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: []};
+    result = kind.startsWith('seek') ? -1 : {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: [], steps: 0, start: 0};
   }
   postMessage({id, result});
 };
