@@ -407,10 +407,13 @@ test('screenshot of an example', async () => {
   await page.$eval('#max-steps', (el) => { el.value = '10000000'; });
   await runAndWait();
   // Four steps before the loop, then fifteen a turn: step 40 is the sixth
-  // of the third, the address of nums[3] (36 + 2 * 4) for read(nums[i]).
+  // of the third, the address of nums[3] (36 + 2 * 4) for read(nums[i]),
+  // into the temporary at 88.  Named as the program names it: power makes
+  // $t0-$t3, stats $t4-$t13, iseven $t14 and $t15; the main program's loop
+  // test is $t16 at 80, and nums[i] takes $t17 and $t18.
   for (let i = 0; i < 40; ++i) await page.click('#forward');
   assert.deepEqual(await sourceWith('current'), [47]);
-  assert.equal(await text('#step-wrote'), '— step 40: [88]=44');
+  assert.equal(await text('#step-wrote'), '— step 40: $t18=44');
   await hoverSource(48);
   assert.deepEqual(await sourceWith('focus'), [48]);
   const file = path.join(site, '..', 'playground.png');
@@ -634,7 +637,7 @@ test('beyond the first 100,000 steps: a breakpoint, Back and the Variables pane 
   assert.deepEqual(await globals(), {i: '30000', s: '449985000'});
   // One instruction back: i := i + 1 stored i at step 240,000.
   await press('back');
-  assert.equal(await text('#step-wrote'), '— step 240000: [0]=30000');
+  assert.equal(await text('#step-wrote'), '— step 240000: i=30000');
   await gutterClick(11);
 });
 

@@ -645,10 +645,11 @@ function showStep() {
   $('step-pos').textContent = r ? `step ${p.toLocaleString('en')} of ${r.total.toLocaleString('en')}` : 'no trace';
   // The output as it stood after the current step, all of it before the first.
   $('output').textContent = r && cur ? r.stdout.slice(0, cur.out) : (r ? r.stdout : '');
-  $('step-wrote').textContent = cur ? `— step ${p}: ${cur.wrote || 'nothing'}` : '';
   if (r) drawMemory(); else $('memory').replaceChildren();
-  drawVariables($('variables'), state.good && state.good.map, r ? state.win : null, p, asmLines(), sourceOf,
-                $('show-temps').checked);
+  const nameOf = drawVariables($('variables'), state.good && state.good.map, r ? state.win : null, p, asmLines(),
+                               sourceOf, $('show-temps').checked);
+  // In the program's names where the cell has one, as --trace says it.
+  $('step-wrote').textContent = cur ? `— step ${p}: ${namedWrites(cur.wrote, nameOf) || 'nothing'}` : '';
   drawStepper();
   paint();
   if (cur) reveal(cur.line);

@@ -70,9 +70,11 @@ function target(addr, all) {
 
 // Draws the pane into `box` at step `k` of the window `win`; the cell the
 // step wrote is marked; `temps` shows the compiler's temporaries too.
+// Returns what names an address at that step: "sum", "a[3]", "$t1", or
+// null for a cell no entry holds (an argument pushed before its call).
 function drawVariables(box, map, win, k, asmLines, sourceLine, temps) {
   box.replaceChildren();
-  if (!map || !win) return;
+  if (!map || !win) return () => null;
   const cells = writtenCells(win, k);
   const frames = activeFrames(win, k, asmLines, sourceLine);
   const all = places(map, frames);
@@ -140,6 +142,23 @@ function drawVariables(box, map, win, k, asmLines, sourceLine, temps) {
   const g = group('globals');
   for (const p of all) if (p.frame === null) show(g, p);
   if (current) current.scrollIntoView({block: 'nearest'});
+  // A by-address cell is named too: a write to it is a write of the
+  // address it holds.
+  return (addr) => {
+    const cell = all.find((p) => p.entry.address && p.base === addr);
+    if (cell) return cell.entry.name;
+    const t = target(addr, all);
+    return t ? (t.index !== undefined ? `${t.entry.name}[${t.index}]` : t.entry.name) : null;
+  };
+}
+
+// What a step wrote, each "[ADDR]=" whose address has a name as "NAME=":
+// "[88]=44" as "$t18=44".
+function namedWrites(wrote, nameOf) {
+  return wrote.replace(/\[(-?\d+)\]=/g, (all, addr) => {
+    const name = nameOf(Number(addr));
+    return name === null ? all : `${name}=`;
+  });
 }
 
 // How many bytes from address 0 the globals take, and the most a frame holds
