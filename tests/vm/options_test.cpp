@@ -66,6 +66,9 @@ TEST(options, Refusals) {
     EXPECT_EQ(refusal({"--check=1", "a.pas"}), "--check takes no value");
     EXPECT_EQ(refusal({"--no-warnings=yes", "a.pas"}), "--no-warnings takes no value");
     EXPECT_EQ(refusal({"--check", "--no-warnings", "a.pas"}), "accepted");
+    EXPECT_EQ(refusal({"--unchecked=1", "a.pas"}), "--unchecked takes no value");
+    // An assembly file is never checked: asking for no checks is no fault.
+    EXPECT_EQ(refusal({"--unchecked", "a.asm"}), "accepted");
     EXPECT_EQ(refusal({"--help"}), "accepted");
 }
 
