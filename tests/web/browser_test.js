@@ -352,6 +352,39 @@ test('inside a recursive function the Variables pane shows both frames by name',
   assert.ok(fs.statSync(file).size > 10000);
 });
 
+// setc writes r, then its local c: the second call's frame lies where the
+// first call's did, so c's cell still holds 7 when the second call starts.
+const leftover = 'program p(input, output);\nvar r: integer;\nprocedure setc(v: integer);\nvar c: integer;\n' +
+  'begin\n  r := v;\n  c := v\nend;\nbegin\n  setc(7);\n  setc(8)\nend.\n';
+
+test('a local is not set in a new call until that call writes it, whatever its place held', async () => {
+  await typeProgram(leftover);
+  await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
+  await runAndWait();
+  const scopes = () => page.$$eval('#variables .scope', (gs) => gs.map((g) => [
+    g.querySelector('.scope-title').textContent,
+    Object.fromEntries([...g.querySelectorAll('.var')].map((v) => [v.querySelector('.name').textContent,
+                                                                     v.querySelector('.value').textContent]))]));
+  // Step 1 the jump; 2-4 the 7 into a temporary, pushed, the call; 5 enter;
+  // 6 r := v; 7 c := v.
+  for (let i = 0; i < 7; ++i) await page.click('#forward');
+  let [frame, globals] = await scopes();
+  assert.equal(frame[0], 'procedure setc, called at line 10');
+  assert.equal(frame[1].c, '7');
+  // 8-10 leave, return, incsp; 11-13 the 8 and the call; 14 enter; 15
+  // r := v; then c := v, leave, return, incsp and exit: 20 steps.
+  for (let i = 0; i < 8; ++i) await page.click('#forward');
+  assert.equal(await text('#step-pos'), 'step 15 of 20');
+  [frame, globals] = await scopes();
+  assert.equal(frame[0], 'procedure setc, called at line 11');
+  assert.equal(frame[1].c, 'not set');
+  assert.equal(globals[1].r, '8');
+  // 16 c := v.
+  await page.click('#forward');
+  [frame] = await scopes();
+  assert.equal(frame[1].c, '8');
+});
+
 // Whether each assembly comment and the messages lie inside the viewport,
 // and the comments inside their pane.
 async function layoutAt(width, height, file) {

@@ -37,6 +37,27 @@ function writtenCells(win, k) {
   return cells;
 }
 
+// The step that last wrote each cell, by address, among steps start..k-1.
+function writeSteps(win, k) {
+  const at = new Map();
+  for (let i = win.start; i < k; ++i) {
+    for (const m of win.steps[i - win.start].wrote.matchAll(/\[(-?\d+)\]=/g)) at.set(Number(m[1]), i);
+  }
+  return at;
+}
+
+// The step that made each frame still standing at step k, by its frame
+// pointer: the enter of the latest call with that pointer.  A frame made
+// before the window has none.
+function entrySteps(win, k, asmLines) {
+  const at = new Map();
+  for (let i = win.start; i < k; ++i) {
+    const s = win.steps[i - win.start];
+    if (/^\s*enter\.i\s/.test(asmLines[s.line - 1] || '')) at.set(s.fp, i);
+  }
+  return at;
+}
+
 const cellSize = (e) => (e.type === 'real' ? 8 : 4);
 
 // Every named place of storage at this step: [{scope, entry, base}], base
@@ -80,6 +101,12 @@ function drawVariables(box, map, win, k, asmLines, sourceLine, temps) {
   const all = places(map, frames);
   const now = k > win.start ? win.steps[k - 1 - win.start].cell : -1;
   const value = (addr) => (cells.has(addr) ? cells.get(addr) : 'not set');
+  // A local (below its frame pointer) written before its frame was made
+  // holds an earlier call's value: in this call it has none yet.
+  const wroteAt = writeSteps(win, k);
+  const entered = entrySteps(win, k, asmLines);
+  const stale = (p, addr) => p.frame !== null && p.entry.offset < 0 && entered.has(p.frame.fp) &&
+    !((wroteAt.has(addr) ? wroteAt.get(addr) : -1) > entered.get(p.frame.fp));
   let current = null;
 
   const group = (title) => {
@@ -120,13 +147,14 @@ function drawVariables(box, map, win, k, asmLines, sourceLine, temps) {
       row(g, e.name, text, p.base, !cells.has(p.base));
       return;
     }
+    const own = (addr) => cells.has(addr) && !stale(p, addr);
     if (e.low === undefined) {
-      row(g, e.name, value(p.base), p.base, !cells.has(p.base));
+      row(g, e.name, own(p.base) ? cells.get(p.base) : 'not set', p.base, !own(p.base));
       return;
     }
     for (let i = e.low; i <= e.high; ++i) {
       const addr = p.base + (i - e.low) * cellSize(e);
-      row(g, `${e.name}[${i}]`, value(addr), addr, !cells.has(addr));
+      row(g, `${e.name}[${i}]`, own(addr) ? cells.get(addr) : 'not set', addr, !own(addr));
     }
   };
 
