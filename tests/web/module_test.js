@@ -261,8 +261,9 @@ test('a lone surrogate in the source, the input or the assembly reads as one U+F
 
 // The module watches only the steps it keeps, so past them it runs at the
 // machine's own speed: within 3 times the native minipas-vm on the loop
-// benchmark, both stopped by the same step limit.  Best of three runs each,
-// taken in turn.
+// benchmark, both stopped by the same step limit.  Best of five runs each,
+// taken in turn: with three, one full test run measured 3.05 where the test
+// alone measures 1.8 to 2.3.
 test('speed: a long run in the module is within 3 times the native machine', async () => {
   const m = await ready;
   assert.ok(fs.existsSync(nativeVm), `${nativeVm} is missing: build the native tree first`);
@@ -273,7 +274,7 @@ test('speed: a long run in the module is within 3 times the native machine', asy
   const refused = new RegExp(`^Runtime error: step limit of ${limit} steps exceeded at line \\d+ \\(assembly line \\d+\\)\n`);
   let native = Infinity;
   let module = Infinity;
-  for (let i = 0; i < 3; ++i) {
+  for (let i = 0; i < 5; ++i) {
     let t = process.hrtime.bigint();
     // Unchecked, as the module's run of the assembly is (the loop's sum
     // wraps around).
