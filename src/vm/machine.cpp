@@ -199,17 +199,12 @@ std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
     std::int64_t fp = bp;
     for (std::size_t k = calls_.size(); k-- > 0;) {
         std::string name = callee_name(calls_[k]);
-        for (const named_scope& scope : prog_.scopes) {
-            if (scope.name != name) continue;
-            for (const named_cell& c : scope.cells) {
-                const std::int64_t size = c.real ? 8 : 4;
-                const std::int64_t count = c.isarray ? std::int64_t{c.high} - c.low + 1 : 1;
-                const std::int64_t base = fp + c.offset;
-                if (addr < base || addr >= base + size * count) continue;
-                if (!c.isarray)
-                    return "local variable " + c.name + " of " + subprogram(name) + " is used before it has a value";
-                return "element " + c.name + "[" + std::to_string(c.low + (addr - base) / size) + "] of " +
-                       subprogram(name) + " is used before it has a value";
+        if (const named_scope* scope = find_scope(prog_, name)) {
+            for (const named_cell& c : scope->cells) {
+                std::string cell = cell_name(c, fp + c.offset, addr);
+                if (cell.empty()) continue;
+                return (c.isarray ? "element " : "local variable ") + cell + " of " + subprogram(name) +
+                       " is used before it has a value";
             }
         }
         if (fp < 0 || fp > static_cast<std::int64_t>(cfg_.memory) - 4) break;

@@ -5,10 +5,7 @@
 
 namespace vm {
 
-namespace {
-
-// The cell's name when `addr` starts it.
-std::string match(const named_cell& c, std::int64_t base, std::int64_t addr) {
+std::string cell_name(const named_cell& c, std::int64_t base, std::int64_t addr) {
     const std::int64_t size = c.real ? 8 : 4;
     const std::int64_t count = c.isarray ? std::int64_t{c.high} - c.low + 1 : 1;
     if (addr < base || addr >= base + size * count || (addr - base) % size != 0) return {};
@@ -16,10 +13,8 @@ std::string match(const named_cell& c, std::int64_t base, std::int64_t addr) {
     return c.name + "[" + std::to_string(c.low + (addr - base) / size) + "]";
 }
 
-}  // namespace
-
-const named_scope* cell_names::find(const std::string& name) const {
-    for (const named_scope& s : prog_.scopes)
+const named_scope* find_scope(const program& prog, const std::string& name) {
+    for (const named_scope& s : prog.scopes)
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -28,7 +23,7 @@ void cell_names::step(const step_record& s) {
     switch (s.instr.op) {
     case opcode::call: {
         auto callee = prog_.callee.find(s.index);
-        frames_.push_back({callee == prog_.callee.end() ? nullptr : find(callee->second), 0, false});
+        frames_.push_back({callee == prog_.callee.end() ? nullptr : find_scope(prog_, callee->second), 0, false});
         break;
     }
     case opcode::enter:
@@ -45,11 +40,11 @@ std::string cell_names::name(std::int64_t addr) const {
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
         if (!f->scope || !f->entered) continue;
         for (const named_cell& c : f->scope->cells)
-            if (std::string n = match(c, f->fp + c.offset, addr); !n.empty()) return n;
+            if (std::string n = cell_name(c, f->fp + c.offset, addr); !n.empty()) return n;
     }
-    if (const named_scope* main = find(""))
+    if (const named_scope* main = find_scope(prog_, ""))
         for (const named_cell& c : main->cells)
-            if (std::string n = match(c, c.offset, addr); !n.empty()) return n;
+            if (std::string n = cell_name(c, c.offset, addr); !n.empty()) return n;
     return {};
 }
 

@@ -30,6 +30,12 @@ struct named_scope {
 struct program;
 struct step_record;
 
+// The scope of the subprogram `name` ("" for the main program), or null.
+const named_scope* find_scope(const program& prog, const std::string& name);
+// The name of the cell of `c` at `addr` when `c`'s storage starts at `base`:
+// "sum", "a[3]"; empty when `addr` does not start one of its cells.
+std::string cell_name(const named_cell& c, std::int64_t base, std::int64_t addr);
+
 // Follows calls (a frame named by the call's target), enter (the frame's
 // pointer) and return, and names an address by the innermost frame that
 // holds it, then the globals: "sum", "a[3]", "$t1"; empty for none.
@@ -47,8 +53,6 @@ private:
         std::int64_t fp;
         bool entered;
     };
-    const named_scope* find(const std::string& name) const;
-
     const program& prog_;
     std::vector<call_frame> frames_;
 };
