@@ -447,6 +447,8 @@ test('screenshot of an example', async () => {
   for (let i = 0; i < 40; ++i) await page.click('#forward');
   assert.deepEqual(await sourceWith('current'), [47]);
   assert.equal(await text('#step-wrote'), '— step 40: $t18=44');
+  // As shown, not upper-cased with its heading: names are case-sensitive.
+  assert.equal(await page.$eval('#step-wrote', (el) => el.innerText), '— step 40: $t18=44');
   await hoverSource(48);
   assert.deepEqual(await sourceWith('focus'), [48]);
   const file = path.join(site, '..', 'playground.png');
