@@ -53,6 +53,17 @@ std::vector<Checked> cases() {
          "  write(limit)\n"
          "end.\n",
          "", main_error("index 6 is outside a[1..5]", 6, 4), "600\n"},
+        // One below the low bound: a[0] is limit (limit at 0, a at 4..23).
+        {"index_below_the_low_bound",
+         "program l(input, output);\n"
+         "var limit: integer;\n"
+         "var a: array [1..5] of integer;\n"
+         "begin\n"
+         "  limit := 5;\n"
+         "  a[0] := 600;\n"
+         "  write(limit)\n"
+         "end.\n",
+         "", main_error("index 0 is outside a[1..5]", 6, 4), "600\n"},
         // Read, two calls deep: a[4] is r (a at 0..11, r at 12).  inner's
         // label and enter are lines 2 and 3; the index is taken at line 4.
         {"index_two_calls_deep",
@@ -118,6 +129,50 @@ std::vector<Checked> cases() {
          "  in procedure p, called at line 10\n"
          "  in the main program\n",
          "4\n"},
+        // The frame's one local is its lowest word: the word SP points at
+        // after enter.  p is lines 2-6 (r := c is line 4); the call is 8.
+        {"local_at_the_bottom_of_the_frame",
+         "program h(input, output);\n"
+         "var r: integer;\n"
+         "procedure p;\n"
+         "var c: integer;\n"
+         "begin\n"
+         "  r := c\n"
+         "end;\n"
+         "begin\n"
+         "  p;\n"
+         "  write(r)\n"
+         "end.\n",
+         "",
+         "Runtime error: local variable c of procedure p is used before it has a value at line 6 (assembly line 4)\n"
+         "  in procedure p, called at line 9\n"
+         "  in the main program\n",
+         "0\n"},
+        // outer's unset c read in inner through its parameter: the cell is
+        // found by following inner's saved frame pointer back to outer's
+        // frame.  inner is lines 2-6, outer 7-13 (the call at 10).
+        {"local_read_through_a_parameter",
+         "program j(input, output);\n"
+         "var r: integer;\n"
+         "procedure inner(x: integer);\n"
+         "begin\n"
+         "  r := x\n"
+         "end;\n"
+         "procedure outer;\n"
+         "var c: integer;\n"
+         "begin\n"
+         "  inner(c)\n"
+         "end;\n"
+         "begin\n"
+         "  outer;\n"
+         "  write(r)\n"
+         "end.\n",
+         "",
+         "Runtime error: local variable c of procedure outer is used before it has a value at line 5 (assembly line 4)\n"
+         "  in procedure inner, called at line 10\n"
+         "  in procedure outer, called at line 13\n"
+         "  in the main program\n",
+         "0\n"},
         // The second call finds the first call's c in the same place.  The
         // test is lines 4-9, the jump to the else part 10, c := 0 11, the
         // jump past the else part 12, its labels 13 and 14; c + 1 is 15.
@@ -213,6 +268,13 @@ std::vector<Checked> cases() {
         {"real_overflow",
          "program r(input, output);\nvar p, q: real;\nbegin\n  p := 1e300;\n  q := p * p;\n  write(q)\nend.\n", "",
          main_error("real overflow in 1e+300 * 1e+300", 5, 4), "inf\n"},
+        {"real_overflow_in_addition",
+         "program r(input, output);\nvar p, q: real;\nbegin\n  p := 1e308;\n  q := p + p;\n  write(q)\nend.\n", "",
+         main_error("real overflow in 1e+308 + 1e+308", 5, 4), "inf\n"},
+        // 0.0 - p is line 4, its difference less p line 5.
+        {"real_overflow_in_subtraction",
+         "program r(input, output);\nvar p, q: real;\nbegin\n  p := 1e308;\n  q := 0.0 - p - p;\n  write(q)\nend.\n",
+         "", main_error("real overflow in -1e+308 - 1e+308", 5, 5), "-inf\n"},
         {"real_overflow_in_division",
          "program r(input, output);\nvar p, q: real;\nbegin\n  p := 1e300;\n  q := p / 1e-300;\n  write(q)\nend.\n",
          "", main_error("real overflow in 1e+300 / 1e-300", 5, 4), "inf\n"},
