@@ -237,6 +237,31 @@ TEST(RunPath, LongCallChainIsCut) {
     EXPECT_EQ(err.str(), want);
 }
 
+// p counts n down, calling itself while n > 0, then divides by zero: the
+// main program's call (line 10) and n - 1 calls of p by itself (line 7) are
+// active.  Twenty calls are named in full; from 21 on, the middle is cut.
+TEST(RunPath, CallChainIsCutAfterTwentyCalls) {
+    auto run = [](int n) {
+        const std::string text = "jump.i #m\np:\nsub.i 0,#1,0\njg.i 0,#0,#q\ndiv.i #1,#0,4\nq:\ncall.i #p\nm:\n"
+                                 "mov.i #" + std::to_string(n) + ",0\ncall.i #p\nexit\n";
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(vm::run_assembly(text, in, out, err, small()), 3);
+        return err.str();
+    };
+    const std::string error = "Runtime error: division by zero at line 5\n", by_itself = "  in p, called at line 7\n",
+                      from_main = "  in p, called at line 10\n  in the main program\n";
+    std::string twenty = error;
+    for (int i = 0; i < 19; ++i) twenty += by_itself;
+    EXPECT_EQ(run(20), twenty + from_main);
+
+    std::string twenty_one = error;
+    for (int i = 0; i < 10; ++i) twenty_one += by_itself;
+    twenty_one += "  ... 1 more calls\n";
+    for (int i = 0; i < 9; ++i) twenty_one += by_itself;
+    EXPECT_EQ(run(21), twenty_one + from_main);
+}
+
 TEST(RunPath, LoadErrorIsReportedLikeARuntimeError) {
     std::istringstream in;
     std::ostringstream out, err;
