@@ -346,6 +346,29 @@ std::vector<Cli> source_line_cases() {
          "line 10 (assembly line 17): mov.i 24,*20  ;mov.i $t3,$t2  | a[2]=3\n"
          "line 11 (assembly line 18): exit  ;exit\n",
          0},
+        // An element of a real array is 8 bytes from the one before (a[2]
+        // at 8), and an array's last element has its name too (b at 24,
+        // b[3] at 32).  The temporaries $t0 to $t3 follow b from 36.
+        {"source_trace_real_and_last_elements", ".pas",
+         "program t(input, output);\n"
+         "var a: array [1..3] of real;\n"
+         "var b: array [1..3] of integer;\n"
+         "begin\n"
+         "  a[2] := 1.5;\n"
+         "  b[3] := 7\n"
+         "end.\n",
+         " --trace", "", "", "",
+         "line 1 (assembly line 1): jump.i #lab0  ;jump.i lab0\n"
+         "line 5 (assembly line 3): sub.i #2,#1,36  ;sub.i 2,1,$t0  | $t0=1\n"
+         "line 5 (assembly line 4): mul.i 36,#8,36  ;mul.i $t0,8,$t0  | $t0=8\n"
+         "line 5 (assembly line 5): add.i #0,36,40  ;add.i &a,$t0,$t1  | $t1=8\n"
+         "line 5 (assembly line 6): mov.r #1.5,*40  ;mov.r 1.5,$t1  | a[2]=1.5\n"
+         "line 6 (assembly line 7): sub.i #3,#1,44  ;sub.i 3,1,$t2  | $t2=2\n"
+         "line 6 (assembly line 8): mul.i 44,#4,44  ;mul.i $t2,4,$t2  | $t2=8\n"
+         "line 6 (assembly line 9): add.i #24,44,48  ;add.i &b,$t2,$t3  | $t3=32\n"
+         "line 6 (assembly line 10): mov.i #7,*48  ;mov.i 7,$t3  | b[3]=7\n"
+         "line 7 (assembly line 11): exit  ;exit\n",
+         0},
     };
 }
 
