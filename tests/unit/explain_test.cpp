@@ -77,6 +77,20 @@ std::vector<explained> cases() {
          "    2 | var x: integer = 0;\n"
          "      |                ^\n"
          "  hint: a declaration gives no starting value: assign it at the start of the body\n"},
+        {"initialised_real_declaration", "var y: real = 1.5;\nbegin\n  write(y)\nend.\n",
+         "Error:syntax error in line 2",
+         "t.pas:2:13: error: found '=' where ';' was expected\n"
+         "    1 | program p(input, output);\n"
+         "    2 | var y: real = 1.5;\n"
+         "      |             ^\n"
+         "  hint: a declaration gives no starting value: assign it at the start of the body\n"},
+        // The line before holds only blanks: it is not shown.
+        {"power_after_a_blank_line", "var x: integer;\nbegin\n  \t\n  x := 2 ** 3\nend.\n",
+         "Error:syntax error in line 5",
+         "t.pas:5:11: error: found '*' where a name, '(', a number or 'not' was expected\n"
+         "    5 |   x := 2 ** 3\n"
+         "      |           ^\n"
+         "  hint: there is no power operator '**': multiply, x * x, or use a loop\n"},
         {"two_dimensions", "var t: array [1..3, 1..3] of integer;\nbegin\n  write(1)\nend.\n",
          "Error:syntax error in line 2",
          "t.pas:2:19: error: found ',' where ']' was expected\n"
@@ -156,6 +170,30 @@ std::vector<explained> cases() {
          "    5 |   write(totl)\n"
          "      |         ^~~~\n"
          "  hint: did you mean 'total'?\n"},
+        // Close enough is one edit in a name of up to four letters, two in
+        // a longer one: each side of both limits.
+        {"short_name_one_edit", "var count: integer;\nbegin\n  write(cont)\nend.\n",
+         "Error:Undeclared variable cont in line 4",
+         "t.pas:4:9: error: 'cont' is not declared\n"
+         "    4 |   write(cont)\n"
+         "      |         ^~~~\n"
+         "  hint: did you mean 'count'?\n"},
+        {"short_name_two_edits", "var count: integer;\nbegin\n  write(cnut)\nend.\n",
+         "Error:Undeclared variable cnut in line 4",
+         "t.pas:4:9: error: 'cnut' is not declared\n"
+         "    4 |   write(cnut)\n"
+         "      |         ^~~~\n"},
+        {"long_name_two_edits", "var count: integer;\nbegin\n  write(cuont)\nend.\n",
+         "Error:Undeclared variable cuont in line 4",
+         "t.pas:4:9: error: 'cuont' is not declared\n"
+         "    4 |   write(cuont)\n"
+         "      |         ^~~~~\n"
+         "  hint: did you mean 'count'?\n"},
+        {"long_name_three_edits", "var count: integer;\nbegin\n  write(cuonx)\nend.\n",
+         "Error:Undeclared variable cuonx in line 4",
+         "t.pas:4:9: error: 'cuonx' is not declared\n"
+         "    4 |   write(cuonx)\n"
+         "      |         ^~~~~\n"},
         {"far_from_any_name", "var total: integer;\nbegin\n  write(count)\nend.\n",
          "Error:Undeclared variable count in line 4",
          "t.pas:4:9: error: 'count' is not declared\n"
