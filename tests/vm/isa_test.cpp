@@ -1,7 +1,9 @@
 // The compiler and the machine share one instruction set: every instruction
 // and suffix the set has is made by the actions for some program, and every
 // line they make loads, operand by operand, as the set's roles say.
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "isa/isa.h"
 #include "main/compile.h"
 #include "vm/loader.h"
+#include "vm/run.h"
 
 namespace {
 
@@ -92,6 +95,45 @@ TEST(instruction_set, EachDescriptionNamesEachOperandOnce) {
             EXPECT_NE(in.takes, isa::suffixes::none) << in.mnemonic;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A conditional jump's description says in words when it jumps; the machine
+// must jump exactly then.  Each relation a description may name, tried on a
+// smaller, an equal and a larger first operand, in both types.
+TEST(instruction_set, EachJumpJumpsWhenItsDescriptionSays) {
+    const std::pair<const char*, std::function<bool(int, int)>> relations[] = {
+        {"when {0} equals {1}", [](int a, int b) { return a == b; }},
+        {"when {0} differs from {1}", [](int a, int b) { return a != b; }},
+        {"when {0} is greater than {1}", [](int a, int b) { return a > b; }},
+        {"when {0} is greater than or equal to {1}", [](int a, int b) { return a >= b; }},
+        {"when {0} is less than {1}", [](int a, int b) { return a < b; }},
+        {"when {0} is less than or equal to {1}", [](int a, int b) { return a <= b; }},
+    };
+    int jumps = 0;
+    for (const isa::instruction& in : isa::instructions()) {
+        if (in.count != 3 || in.roles[2].what != isa::use::target) continue;
+        ++jumps;
+        std::string help(in.help);
+        const std::function<bool(int, int)>* holds = nullptr;
+        for (const auto& [words, relation] : relations)
+            if (help.ends_with(words)) holds = &relation;
+        ASSERT_NE(holds, nullptr) << in.mnemonic << ": " << help;
+        for (const char* suffix : {".i #", ".r #"}) {
+            for (int first : {1, 2, 3}) {
+                std::string text = std::string(in.mnemonic) + suffix + std::to_string(first) + ",#2,#t\nwrite.i #0\n"
+                                   "exit\nt:\nwrite.i #1\nexit\n";
+                std::istringstream input;
+                std::ostringstream out, err;
+                ASSERT_EQ(vm::run_assembly(text, input, out, err, vm::run_settings{}), 0) << text << err.str();
+                EXPECT_EQ(out.str(), (*holds)(first, 2) ? "1\n" : "0\n") << text << "\n" << help;
+            }
+        }
+    }
+    EXPECT_EQ(jumps, 6);
 }
 
 }  // namespace
