@@ -326,6 +326,19 @@ TEST(check_cli, the_json_report_holds_the_same) {
         "\"passed\": 0, \"failed\": 1}\n",
     };
     for (const char* e : expected) EXPECT_NE(r.report.find(e), std::string::npos) << e << "\n" << r.report;
+    // Every area once, in the summary's order, and nothing more: the total
+    // stands outside the list.
+    std::size_t from = r.report.find("\"areas\": ["), to = r.report.find(']', from);
+    ASSERT_NE(to, std::string::npos) << r.report;
+    std::vector<std::string> areas;
+    const std::string tag = "{\"area\": \"";
+    for (std::size_t at = r.report.find(tag, from); at < to; at = r.report.find(tag, at + 1)) {
+        std::size_t name = at + tag.size();
+        areas.push_back(r.report.substr(name, r.report.find('"', name) - name));
+    }
+    EXPECT_EQ(areas, (std::vector<std::string>{"scanning", "declarations and listing", "expressions", "statements",
+                                               "calls", "errors", "whole programs"}))
+        << r.report;
 }
 
 TEST(check_cli, generate_prints_the_same_program_for_a_seed) {

@@ -125,3 +125,15 @@ TEST(shrink, a_limit_already_past_asks_nothing) {
     EXPECT_TRUE(r.out_of_time);
     EXPECT_EQ(r.program.text, g.program.text);
 }
+
+// Pieces no pair of neighbours can take out together go one at a time: of
+// five words on one line, with no parts recorded, the two that matter stay,
+// each with the blank before it.
+TEST(shrink, takes_single_pieces_out) {
+    program_text words{"drop keep drop this drop", {}};
+    auto still_differs = [](const std::string& text) {
+        return check_test::count_words(text, "keep") == 1 && check_test::count_words(text, "this") == 1;
+    };
+    shrink_result r = shrink(words, still_differs, far_away);
+    EXPECT_EQ(r.program.text, " keep this");
+}
