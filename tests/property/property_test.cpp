@@ -19,6 +19,31 @@ const std::vector<std::string> vocabulary = {
     "<=", ">=", "<", ">", "=", "+", "-", "*", "/", "(", ")", "[", "]", ";", ":", ",", ".", "{", "}",
     "g0", "g1", "a3", "f0", "p1", "zz", "lab1", "7", "2.5", "1e400", "2147483648", "!", "\n"};
 
+// A mutated program's status and report are all that is checked: its
+// assembly and listings go into a sink that keeps nothing, so no compile
+// grows and copies buffers of text never read.  Against compiling them into
+// strings, the whole test takes 0.63 of the CPU time (paired whole-process
+// runs, median of 4 pairs: 31.3 s against 50.0 s).
+class text_source : public std::streambuf {
+public:
+    explicit text_source(const std::string& text) {
+        char* p = const_cast<char*>(text.data());
+        setg(p, p, p + text.size());
+    }
+};
+
+class sink : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+compilation compile_mutation(const std::string& src) {
+    text_source in(src);
+    sink assembly, listing;
+    return compile(in, assembly, listing);
+}
+
 int lines_of(const std::string& s) {
     int n = 1;
     for (char c : s) n += c == '\n';
@@ -75,14 +100,14 @@ TEST(property, generated_programs_compile_and_every_mutation_ends_in_a_specified
             std::vector<std::string> t = tokens;
             t.erase(t.begin() + static_cast<std::ptrdiff_t>(k));
             std::string m = program_generator::join(t);
-            expect_specified_result(compile_memory(m), m);
+            expect_specified_result(compile_mutation(m), m);
             ++compiles;
         }
         for (int k = 0; k < 2; ++k) {
             std::vector<std::string> t = tokens;
             t.insert(t.begin() + static_cast<std::ptrdiff_t>(rng() % (t.size() + 1)), vocabulary[rng() % vocabulary.size()]);
             std::string m = program_generator::join(t);
-            expect_specified_result(compile_memory(m), m);
+            expect_specified_result(compile_mutation(m), m);
             ++compiles;
         }
         if (HasFatalFailure()) return;
