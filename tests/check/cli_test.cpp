@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -187,10 +188,28 @@ std::string random_run() {
 
 }  // namespace
 
-TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_programs) {
+// The counts of the line on the programs where minipas's two forms differ:
+// the definition matched, the safer form matched, neither.
+std::array<int, 3> form_counts(const std::string& report) {
+    for (const std::string& l : lines_of(report))
+        if (l.starts_with("minipas's two forms differ on "))
+            return {check_test::number_after(l, ": "), check_test::number_after(l, "definition, "),
+                    check_test::number_after(l, "safer form, ")};
+    return {-1, -1, -1};
+}
+
+// Every bundled program and 500 generated ones pass, whichever form of
+// minipas the candidate is: it matches the definition or the safer form on
+// each program where the two differ, and the summary counts those apart.
+void expect_all_agree(const std::string& candidate, bool as_defined) {
     scratch_dir dir;
-    check_result r = run_check(dir.path(), "--random 500 --seed 2026 -j2");
+    check_result r = run_check(dir.path(), "--random 500 --seed 2026 -j2", candidate);
     EXPECT_EQ(r.status, 0) << r.errors;
+    std::array<int, 3> forms = form_counts(r.report);
+    EXPECT_GT(forms[0] + forms[1], 0) << r.report;
+    EXPECT_EQ(forms[as_defined ? 1 : 0], 0) << r.report;
+    EXPECT_EQ(forms[2], 0) << r.report;
+    EXPECT_EQ(r.report.find("matches minipas's safer form:") != std::string::npos, !as_defined) << r.report;
     int total = 500 + count_pas(examples) + count_pas(golden);
     std::vector<std::string> lines = lines_of(r.report);
     ASSERT_FALSE(lines.empty());
@@ -206,6 +225,43 @@ TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_program
     }
     EXPECT_EQ(areas, 7);
     EXPECT_EQ(sum, total);
+}
+
+TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_programs) { expect_all_agree("", false); }
+
+TEST(check_cli, the_language_as_defined_agrees_on_the_bundled_and_500_random_programs) {
+    expect_all_agree("as_defined.sh", true);
+}
+
+// One option each holds the candidate to one form: minipas in its safer
+// form fails where the definition is asked for, the definition where the
+// safer form is.
+TEST(check_cli, one_form_demanded) {
+    scratch_dir dir;
+    const std::string program = "--program " + quote(golden + "/sound_mixed_comparison.pas") + " -j1 ";
+    struct demand {
+        std::string option, candidate;
+        int status;
+        const char* matches;  // the JSON's "matches" of the program
+    } demands[] = {
+        {"", "", 0, "\"matches\": \"safer\""},
+        {"", "as_defined.sh", 0, "\"matches\": \"as-defined\""},
+        {"--as-defined", "", 1, "\"matches\": null"},
+        {"--as-defined", "as_defined.sh", 0, "\"matches\": \"as-defined\""},
+        {"--safer", "", 0, "\"matches\": \"safer\""},
+        {"--safer", "as_defined.sh", 1, "\"matches\": null"},
+    };
+    for (const demand& d : demands) {
+        SCOPED_TRACE(d.option + " " + d.candidate);
+        check_result r = run_check(dir.path(), program + d.option, d.candidate);
+        EXPECT_EQ(r.status, d.status) << r.report;
+        EXPECT_EQ(r.report.find("FAIL sound_mixed_comparison") != std::string::npos, d.status == 1) << r.report;
+        check_result j = run_check(dir.path(), program + d.option + " --json", d.candidate);
+        EXPECT_NE(j.report.find(d.matches), std::string::npos) << j.report;
+        EXPECT_NE(j.report.find("\"forms_differ\": true"), std::string::npos) << j.report;
+    }
+    check_result both = run_check(dir.path(), program + "--as-defined --safer");
+    EXPECT_EQ(both.status, 2);
 }
 
 TEST(check_cli, a_listing_changed_where_a_real_is_declared) {
