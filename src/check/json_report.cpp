@@ -6,7 +6,10 @@
 //                  "matches": "as-defined"|"safer"|null}, ...],
 //    "stopped_early": bool, "interrupted": bool,
 //    "form": "either"|"as-defined"|"safer", "forms_differ": N, "matched_safer": N,
-//    "areas": [{"area", "passed", "failed"}, ...], "passed": N, "failed": M}
+//    "groups": [{"part", "minipas", "yours", "count", "programs": [NAME, ...]}, ...],
+//    "areas": [{"area", "passed", "failed", "groups"}, ...], "passed": N, "failed": M}
+// A group is the differing programs of one kind (groups.h), its lead first;
+// "minipas" and "yours" are the masked lines that make the kind.
 // A difference is {"part": "status"|"error line"|"assembly file"|"assembly"|
 // "listing", "minipas": ..., "yours": ...}: for status and the assembly file
 // each side in words, for the others "line", "column", "source_line" and
@@ -14,6 +17,7 @@
 // written as \u00XX, so any output reads as valid JSON.
 #include <cstdio>
 
+#include "check/groups.h"
 #include "check/report.h"
 
 namespace check {
@@ -84,11 +88,21 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
         << ", \"interrupted\": " << (run.interrupted ? "true" : "false");
     form_count forms = count_forms(run, h.form);
     out << ",\n \"form\": " << json_string(form_name(h.form)) << ", \"forms_differ\": " << forms.differ
-        << ", \"matched_safer\": " << forms.safer << ",\n \"areas\": [";
+        << ", \"matched_safer\": " << forms.safer << ",\n \"groups\": [";
+    std::vector<failure_group> groups = group_failures(run);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const failure_group& g = groups[i];
+        out << (i ? ",\n  " : "\n  ") << "{\"part\": " << json_string(g.part) << ", \"minipas\": " << json_string(g.minipas)
+            << ", \"yours\": " << json_string(g.yours) << ", \"count\": " << g.members.size() << ", \"programs\": [";
+        for (std::size_t k = 0; k < g.members.size(); ++k)
+            out << (k ? ", " : "") << json_string(run.programs[g.members[k]].program.name);
+        out << "]}";
+    }
+    out << "],\n \"areas\": [";
     std::vector<area_count> counts = count_by_area(run);
     for (std::size_t i = 0; i + 1 < counts.size(); ++i)
         out << (i ? ", " : "") << "{\"area\": " << json_string(counts[i].area) << ", \"passed\": " << counts[i].passed
-            << ", \"failed\": " << counts[i].failed << "}";
+            << ", \"failed\": " << counts[i].failed << ", \"groups\": " << counts[i].groups << "}";
     out << "],\n \"passed\": " << counts.back().passed << ", \"failed\": " << counts.back().failed << "}\n";
 }
 

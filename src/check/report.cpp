@@ -1,10 +1,12 @@
 #include "check/report.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
 
 #include "check/area.h"
+#include "check/groups.h"
 
 namespace check {
 
@@ -26,13 +28,20 @@ std::string reproduce_command(const std::vector<std::string>& candidate, const s
 
 std::vector<area_count> count_by_area(const check_run& run) {
     std::vector<area_count> counts;
-    for (const std::string& a : area_names()) counts.push_back({a, 0, 0});
-    area_count total{"", 0, 0};
+    for (const std::string& a : area_names()) counts.push_back({a, 0, 0, 0});
+    area_count total{"", 0, 0, 0};
     for (const checked_program& c : run.programs) {
         for (area_count& a : counts)
             if (a.area == c.area) (c.differences.empty() ? a.passed : a.failed)++;
         (c.differences.empty() ? total.passed : total.failed)++;
     }
+    // A group counts once in each area it has a program in.
+    std::vector<failure_group> groups = group_failures(run);
+    for (area_count& a : counts)
+        for (const failure_group& g : groups)
+            a.groups += std::any_of(g.members.begin(), g.members.end(),
+                                    [&](std::size_t i) { return run.programs[i].area == a.area; });
+    total.groups = static_cast<int>(groups.size());
     counts.push_back(total);
     return counts;
 }
@@ -157,8 +166,8 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
         << "\n  yours:   ";
     for (std::size_t i = 0; i < h.candidate.size(); ++i) out << (i ? " " : "") << shell_word(h.candidate[i]);
     out << "\n";
-    for (const checked_program& c : run.programs) {
-        if (c.differences.empty()) continue;
+    for (const failure_group& g : group_failures(run)) {
+        const checked_program& c = run.programs[g.members.front()];
         out << "\nFAIL " << c.program.name << " [" << c.area << "]: " << describe_origin(c) << "\n";
         for (const difference& d : c.differences) write_difference(out, c, d);
         if (c.forms_differ && h.form == reference_form::either)
@@ -177,6 +186,14 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
             out << "  as generated: minipas-check --generate --seed " << c.program.seed << " --only "
                 << mode_name(*c.program.mode) << "\n";
         out << "  reproduce: " << reproduce_command(h.candidate, c.saved) << "\n";
+        if (g.members.size() > 1) {
+            out << "  the same difference in " << g.members.size() - 1 << " more program"
+                << (g.members.size() == 2 ? "" : "s") << ":";
+            for (std::size_t k = 1; k < g.members.size() && k <= names_shown; ++k)
+                out << " " << run.programs[g.members[k]].program.name;
+            if (g.members.size() - 1 > names_shown) out << " and " << g.members.size() - 1 - names_shown << " more";
+            out << " (saved beside it)\n";
+        }
     }
     out << "\n";
     if (run.stopped_at_max_failures)
@@ -186,8 +203,13 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
     write_forms(out, run, h.form);
     std::vector<area_count> counts = count_by_area(run);
     for (const area_count& a : counts) {
-        if (!a.area.empty()) out << a.area << ": ";
-        out << a.passed << " passed, " << a.failed << " failed\n";
+        if (a.area.empty()) {
+            out << a.passed << " passed, " << a.failed << " failed\n";
+            continue;
+        }
+        out << a.area << ": " << a.passed << " passed, " << a.failed << " failed";
+        if (a.failed > 0) out << " (" << a.groups << (a.groups == 1 ? " kind)" : " kinds)");
+        out << "\n";
     }
 }
 

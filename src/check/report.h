@@ -32,6 +32,7 @@ std::string reproduce_command(const std::vector<std::string>& candidate, const s
 struct area_count {
     std::string area;
     int passed = 0, failed = 0;
+    int groups = 0;  // of differences (groups.h) among the failed
 };
 // One count per area, in the summary's order, then the total (area "").
 std::vector<area_count> count_by_area(const check_run& run);

@@ -348,6 +348,38 @@ TEST(check_cli, a_compiler_that_hangs_on_while) {
     EXPECT_LT(took, shrinking + 40 * timeout + 30) << r.report;
 }
 
+// A fault that shows in every program with a listing is one block, led by
+// a shrunk program and naming the others, and the report stays short.
+TEST(check_cli, one_fault_one_block) {
+    scratch_dir dir;
+    check_result r = run_check(dir.path(), "--random 200 --seed 2026 -j2 --shrink-time " + shrink_seconds,
+                               "drop_last_listing_line.sh");
+    EXPECT_EQ(r.status, 1) << r.errors;
+    std::vector<std::string> lines = lines_of(r.report);
+    EXPECT_LE(lines.size(), 80u) << r.report;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("FAIL "); }), 1)
+        << r.report;
+    std::vector<std::string> block = first_failure(r.report);
+    ASSERT_GE(block.size(), 4u) << r.report;
+    EXPECT_EQ(block[1], "  listing (standard output) differs at line " + std::to_string(check_test::number_after(block[1], "at line ")) + ":");
+    EXPECT_EQ(block[2], "    minipas: \"\"");
+    saved_program lead = saved_of(block);
+    EXPECT_GE(lead.lines, 1);
+    EXPECT_LE(lead.lines, 10);
+    EXPECT_NE(field(block, "  program: ").find(", shrunk from "), std::string::npos) << r.report;
+    // Every differing program is in the block: the lead and the rest.
+    ASSERT_FALSE(lines.empty());
+    int failed = check_test::number_after(lines.back(), " passed, ");
+    EXPECT_GT(failed, 1);
+    EXPECT_EQ(check_test::number_after(field(block, "  the same difference in "), ""), failed - 1) << r.report;
+    // Each area with a failure counts the one kind.
+    for (const std::string& l : lines) {
+        if (l.find(" failed") != std::string::npos && l.find(": ") != std::string::npos && !l.ends_with(" 0 failed")) {
+            EXPECT_TRUE(l.ends_with(" failed (1 kind)")) << l;
+        }
+    }
+}
+
 TEST(check_cli, a_crash_is_reported_as_one) {
     scratch_dir dir;
     check_result r = run_check(dir.path(), "--program " + quote(golden + "/prog_smallest.pas") + " -j1", "crash.sh");
@@ -378,7 +410,9 @@ TEST(check_cli, the_json_report_holds_the_same) {
         "\"yours\": \"; 3 Global variable x reaL offset=0\", \"source_line\": 0}",
         "\"name\": \"real_var\", \"origin\": \"file\", \"mode\": null",
         "\"saved\": \"check-failures/real_var.pas\", \"lines\": 5, \"original_lines\": 5, \"shrunk\": false",
-        "{\"area\": \"whole programs\", \"passed\": 0, \"failed\": 1}",
+        "{\"area\": \"whole programs\", \"passed\": 0, \"failed\": 1, \"groups\": 1}",
+        "\"groups\": [\n  {\"part\": \"listing\", \"minipas\": \"; N Global variable x real offset=N\", "
+        "\"yours\": \"; N Global variable x reaL offset=N / ended 0\", \"count\": 1, \"programs\": [\"real_var\"]}]",
         "\"passed\": 0, \"failed\": 1}\n",
     };
     for (const char* e : expected) EXPECT_NE(r.report.find(e), std::string::npos) << e << "\n" << r.report;
