@@ -79,11 +79,11 @@ val map_value(const std::vector<storage_scope>& map) {
 // An assembly or a listing past the cap ends the compile with status 1 and
 // the page's own line.  `explanation` holds the lines minipas-vm adds after
 // an error, `warnings` its warnings after a good compile (the source named
-// program.pas in both).
-val compile_source(const std::string& source) {
+// program.pas in both).  `as_defined` compiles as minipas --as-defined.
+val compile_source(const std::string& source, bool as_defined) {
     std::stringbuf in(source, std::ios::in);
     capped_buffer assembly, listing;
-    compilation c = compile(in, assembly, listing, true, true);
+    compilation c = compile(in, assembly, listing, true, true, compile_options{as_defined});
     c.assembly = std::move(assembly.text);
     c.listing = std::move(listing.text);
     if (assembly.full || listing.full) {
@@ -256,7 +256,8 @@ val instruction_table() {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(minipas) {
-    emscripten::function("compile", &compile_source);
+    emscripten::function("compile", +[](const std::string& s) { return compile_source(s, false); });
+    emscripten::function("compileAsDefined", +[](const std::string& s) { return compile_source(s, true); });
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);

@@ -18,27 +18,65 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct both_runs {
-    run_outcome minipas, yours;
+// minipas in both of its forms, and the candidate, on one program.
+struct runs {
+    run_outcome as_defined, safer, yours;
 };
 
-both_runs run_both(const check_settings& s, const std::string& name, const std::string& text, const fs::path& scratch) {
+runs run_all(const check_settings& s, const std::string& name, const std::string& text, const fs::path& scratch) {
     const std::string source = name + ".pas";
-    both_runs r;
-    r.minipas = run_compiler(s.reference, source, text, scratch / "minipas", s.timeout_seconds);
+    runs r;
+    r.as_defined = run_compiler(reference_command(s, true), source, text, scratch / "minipas", s.timeout_seconds);
+    r.safer = run_compiler(reference_command(s, false), source, text, scratch / "safer", s.timeout_seconds);
     r.yours = run_compiler(s.candidate, source, text, scratch / "yours", s.timeout_seconds);
     return r;
 }
 
+void write_runs(record_writer& w, const runs& r) {
+    w.add(r.as_defined);
+    w.add(r.safer);
+    w.add(r.yours);
+}
+
 // A worker that died leaves no result: said so as minipas's failure, which
 // no candidate can match.
-both_runs read_runs(record_reader& r) {
-    both_runs b{r.outcome(), r.outcome()};
+runs read_runs(record_reader& r) {
+    runs b{r.outcome(), r.outcome(), r.outcome()};
     if (!r.ok()) {
-        b.minipas = run_outcome{};
-        b.minipas.err = "minipas-check: the worker process for this program died\n";
+        b.as_defined = run_outcome{};
+        b.as_defined.err = "minipas-check: the worker process for this program died\n";
+        b.safer = b.as_defined;
     }
     return b;
+}
+
+// Whether `a` is the closer miss: fewer parts differ, or the first comes
+// later (a listing alone differs less than a status).
+bool closer(const std::vector<difference>& a, const std::vector<difference>& b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return !a.empty() && a.front().which > b.front().which;
+}
+
+// Holds the candidate to the form asked for.  When either will do, a
+// candidate that differs from the definition passes by matching the safer
+// form; one that matches neither is shown against the one it misses less,
+// the definition on a tie.
+void judge(checked_program& c, runs r, const check_settings& s) {
+    c.forms_differ = !compare_runs(r.as_defined, r.safer, s.timeout_seconds).empty();
+    c.matched_safer = false;
+    c.against_safer = s.form == reference_form::safer;
+    c.minipas = std::move(c.against_safer ? r.safer : r.as_defined);
+    c.differences = compare_runs(c.minipas, r.yours, s.timeout_seconds);
+    if (s.form == reference_form::either && c.forms_differ && !c.differences.empty()) {
+        std::vector<difference> from_safer = compare_runs(r.safer, r.yours, s.timeout_seconds);
+        if (from_safer.empty() || closer(from_safer, c.differences)) {
+            c.minipas = std::move(r.safer);
+            c.differences = std::move(from_safer);
+            c.matched_safer = c.differences.empty();
+            c.against_safer = true;
+        }
+    }
+    c.yours = std::move(r.yours);
 }
 
 // The time limit of the runs while shrinking: ten times the candidate's
@@ -54,35 +92,42 @@ double shrink_timeout(const std::vector<std::optional<checked_program>>& results
 std::string shrink_job(const checked_program& c, const check_settings& s, double timeout, const fs::path& scratch) {
     const difference_kind kind = *kind_of(c.minipas, c.yours, s.timeout_seconds);
     const std::string source = c.program.name + ".pas";
+    const bool held_to_safer = c.against_safer;
     int attempt = 0;
     auto still_differs = [&](const std::string& text) {
         const fs::path dir = scratch / std::to_string(attempt++);
         // minipas first: it is quick, and a program it now reads differently is no use.
-        run_outcome m = run_compiler(s.reference, source, text, dir / "minipas", s.timeout_seconds);
+        run_outcome m = run_compiler(reference_command(s, !held_to_safer), source, text, dir / "minipas", s.timeout_seconds);
         if (m.end != run_end::exited || m.code != kind.minipas_status || error_message(m) != kind.minipas_error)
             return false;
         run_outcome y = run_compiler(s.candidate, source, text, dir / "yours", timeout);
         std::optional<difference_kind> k = kind_of(m, y, s.timeout_seconds);
-        return k && *k == kind;
+        if (!k || *k != kind) return false;
+        if (s.form != reference_form::either) return true;
+        // Still no match for the other form either, or the program would pass.
+        run_outcome other = run_compiler(reference_command(s, held_to_safer), source, text, dir / "other", s.timeout_seconds);
+        return !compare_runs(other, y, s.timeout_seconds).empty();
     };
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(s.shrink_seconds));
     shrink_result shrunk = shrink(c.program.program, still_differs, deadline);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    both_runs last = run_both(s, c.program.name, shrunk.program.text, scratch / "last");
-    if (std::optional<difference_kind> k = kind_of(last.minipas, last.yours, s.timeout_seconds); !k || *k != kind) {
+    runs last = run_all(s, c.program.name, shrunk.program.text, scratch / "last");
+    checked_program judged;
+    judge(judged, last, s);
+    if (std::optional<difference_kind> k = kind_of(judged.minipas, judged.yours, s.timeout_seconds);
+        judged.differences.empty() || !k || *k != kind) {
         // Not the same at the full time limit: the program as it was.
         shrunk.program = c.program.program;
-        last = {c.minipas, c.yours};
+        last = run_all(s, c.program.name, shrunk.program.text, scratch / "first");
     }
     record_writer w;
     w.add(shrunk.program.text);
     w.add(shrunk.tries);
     w.add(shrunk.out_of_time);
     w.add(static_cast<long long>(seconds * 1000));
-    w.add(last.minipas);
-    w.add(last.yours);
+    write_runs(w, last);
     return w.bytes();
 }
 
@@ -94,6 +139,12 @@ void write_file(const fs::path& path, const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> reference_command(const check_settings& s, bool as_defined) {
+    std::vector<std::string> command = s.reference;
+    if (as_defined) command.push_back("--as-defined");
+    return command;
+}
 
 void save_failure(const checked_program& c, const fs::path& pas) {
     std::error_code ec;
@@ -116,22 +167,18 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
     bool done_all = run_jobs(
         n, s.parallel, s.scratch,
         [&](std::size_t i, const fs::path& scratch) {
-            both_runs b = run_both(s, programs[i].name, programs[i].program.text, scratch);
             record_writer w;
-            w.add(b.minipas);
-            w.add(b.yours);
+            write_runs(w, run_all(s, programs[i].name, programs[i].program.text, scratch));
             return w.bytes();
         },
         [&](std::size_t i, std::string bytes) {
             if (bytes.empty() && interrupted()) return false;  // its worker was stopped, not broken
             record_reader r(std::move(bytes));
-            both_runs b = read_runs(r);
+            runs b = read_runs(r);
             checked_program c;
             c.program = std::move(programs[i]);
             c.original_lines = count_lines(c.program.program.text);
-            c.minipas = std::move(b.minipas);
-            c.yours = std::move(b.yours);
-            c.differences = compare_runs(c.minipas, c.yours, s.timeout_seconds);
+            judge(c, std::move(b), s);
             if (c.differences.empty()) {
                 // Nothing of an agreeing run is reported: its outputs need not be kept.
                 c.minipas.out = c.minipas.err = c.minipas.file = std::string();
@@ -176,7 +223,7 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
                 int tries = static_cast<int>(r.number());
                 bool out_of_time = r.number() != 0;
                 double seconds = static_cast<double>(r.number()) / 1000;
-                both_runs b = read_runs(r);
+                runs b = read_runs(r);
                 if (!r.ok()) return true;  // the program stays as it was
                 checked_program& c = *results[to_shrink[j]];
                 c.shrunk = text.size() < c.program.program.text.size();
@@ -184,9 +231,7 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
                 c.shrink_tries = tries;
                 c.shrink_out_of_time = out_of_time;
                 c.shrink_seconds = seconds;
-                c.minipas = std::move(b.minipas);
-                c.yours = std::move(b.yours);
-                c.differences = compare_runs(c.minipas, c.yours, s.timeout_seconds);
+                judge(c, std::move(b), s);
                 return true;
             });
         run.interrupted = !finished;

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "check/compare.h"
+#include "check/options.h"
 #include "check/programs.h"
 #include "check/run.h"
 
 namespace check {
 
 struct check_settings {
-    std::vector<std::string> reference;  // minipas, as a command
+    std::vector<std::string> reference;  // minipas, as a command (its safer form)
+    reference_form form = reference_form::either;
     std::vector<std::string> candidate;  // the command as run (paths made absolute)
     double timeout_seconds = 10;
     double shrink_seconds = 30;  // per program; 0: no shrinking
@@ -28,8 +30,14 @@ struct check_settings {
 struct checked_program {
     program_to_check program;  // after shrinking, its text is the smaller program
     std::string area;
+    // minipas's run the candidate is held to: as defined, or the safer form
+    // when that alone is asked for, when the candidate matched it, or when
+    // it matched neither and the safer form differs from it less.
     run_outcome minipas, yours;
     std::vector<difference> differences;  // empty: passed
+    bool forms_differ = false;   // minipas's two forms write different things
+    bool matched_safer = false;  // passed by matching the safer form where the two differ
+    bool against_safer = false;  // `minipas` is the safer form
     int original_lines = 0;
     bool shrunk = false;
     int shrink_tries = 0;
@@ -43,6 +51,9 @@ struct check_run {
     bool stopped_at_max_failures = false;
     bool interrupted = false;
 };
+
+// The command of minipas's form `as_defined` (true) or its safer form.
+std::vector<std::string> reference_command(const check_settings& s, bool as_defined);
 
 check_run check_programs(std::vector<program_to_check> programs, const check_settings& settings);
 

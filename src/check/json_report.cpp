@@ -2,9 +2,14 @@
 //   {"reference": ..., "candidate": [...], "seed": S or null, "timeout": T,
 //    "programs": [{"name", "origin", "mode", "seed", "change", "file", "area",
 //                  "passed", "differences": [...], "saved", "lines",
-//                  "original_lines", "shrunk", "reproduce"}, ...],
+//                  "original_lines", "shrunk", "reproduce", "forms_differ",
+//                  "matches": "as-defined"|"safer"|null}, ...],
 //    "stopped_early": bool, "interrupted": bool,
-//    "areas": [{"area", "passed", "failed"}, ...], "passed": N, "failed": M}
+//    "form": "either"|"as-defined"|"safer", "forms_differ": N, "matched_safer": N,
+//    "groups": [{"part", "minipas", "yours", "count", "programs": [NAME, ...]}, ...],
+//    "areas": [{"area", "passed", "failed", "groups"}, ...], "passed": N, "failed": M}
+// A group is the differing programs of one kind (groups.h), its lead first;
+// "minipas" and "yours" are the masked lines that make the kind.
 // A difference is {"part": "status"|"error line"|"assembly file"|"assembly"|
 // "listing", "minipas": ..., "yours": ...}: for status and the assembly file
 // each side in words, for the others "line", "column", "source_line" and
@@ -12,6 +17,7 @@
 // written as \u00XX, so any output reads as valid JSON.
 #include <cstdio>
 
+#include "check/groups.h"
 #include "check/report.h"
 
 namespace check {
@@ -59,7 +65,11 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
             << ", \"mode\": " << (p.mode ? json_string(mode_name(*p.mode)) : "null")
             << ", \"seed\": " << (p.mode ? std::to_string(p.seed) : "null")
             << ", \"change\": " << json_string(p.change) << ", \"file\": " << json_string(p.path.string())
-            << ", \"area\": " << json_string(c.area) << ", \"passed\": " << (c.differences.empty() ? "true" : "false");
+            << ", \"area\": " << json_string(c.area) << ", \"passed\": " << (c.differences.empty() ? "true" : "false")
+            << ", \"forms_differ\": " << (c.forms_differ ? "true" : "false") << ", \"matches\": "
+            << (!c.differences.empty() ? "null"
+                : c.matched_safer || h.form == reference_form::safer ? "\"safer\""
+                                                                     : "\"as-defined\"");
         first = false;
         if (c.differences.empty()) {
             out << "}";
@@ -75,11 +85,24 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
             << ", \"reproduce\": " << json_string(reproduce_command(h.candidate, c.saved)) << "}";
     }
     out << "],\n \"stopped_early\": " << (run.stopped_at_max_failures ? "true" : "false")
-        << ", \"interrupted\": " << (run.interrupted ? "true" : "false") << ",\n \"areas\": [";
+        << ", \"interrupted\": " << (run.interrupted ? "true" : "false");
+    form_count forms = count_forms(run, h.form);
+    out << ",\n \"form\": " << json_string(form_name(h.form)) << ", \"forms_differ\": " << forms.differ
+        << ", \"matched_safer\": " << forms.safer << ",\n \"groups\": [";
+    std::vector<failure_group> groups = group_failures(run);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const failure_group& g = groups[i];
+        out << (i ? ",\n  " : "\n  ") << "{\"part\": " << json_string(g.part) << ", \"minipas\": " << json_string(g.minipas)
+            << ", \"yours\": " << json_string(g.yours) << ", \"count\": " << g.members.size() << ", \"programs\": [";
+        for (std::size_t k = 0; k < g.members.size(); ++k)
+            out << (k ? ", " : "") << json_string(run.programs[g.members[k]].program.name);
+        out << "]}";
+    }
+    out << "],\n \"areas\": [";
     std::vector<area_count> counts = count_by_area(run);
     for (std::size_t i = 0; i + 1 < counts.size(); ++i)
         out << (i ? ", " : "") << "{\"area\": " << json_string(counts[i].area) << ", \"passed\": " << counts[i].passed
-            << ", \"failed\": " << counts[i].failed << "}";
+            << ", \"failed\": " << counts[i].failed << ", \"groups\": " << counts[i].groups << "}";
     out << "],\n \"passed\": " << counts.back().passed << ", \"failed\": " << counts.back().failed << "}\n";
 }
 

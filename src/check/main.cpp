@@ -76,6 +76,7 @@ int run(const check::options& opt) {
 
     check::check_settings s;
     s.reference = {reference.string()};
+    s.form = opt.form;
     s.candidate = resolve_candidate(opt.candidate);
     s.timeout_seconds = opt.timeout_seconds;
     s.shrink_seconds = opt.shrink_seconds;
@@ -86,6 +87,7 @@ int run(const check::options& opt) {
 
     check::report_header h;
     h.reference = reference.string();
+    h.form = opt.form;
     h.candidate = opt.candidate;
     h.timeout_seconds = opt.timeout_seconds;
     std::vector<check::program_to_check> programs;

@@ -23,6 +23,9 @@ const char* const usage_text =
     "  --max-failures N    stop after N differing programs\n"
     "  --failures DIR      where differing programs are saved (default check-failures)\n"
     "  --reference PATH    the minipas to compare with (default: the one beside minipas-check)\n"
+    "  --as-defined        pass only what minipas --as-defined writes (default: that or\n"
+    "                      minipas's safer form, where the two differ)\n"
+    "  --safer             pass only what minipas writes in its safer form\n"
     "  --json              print the report as JSON\n"
     "  -j N                run N programs at a time (default: one per processor)\n"
     "  --generate          print the generated program of --seed S and --only MODE (default valid)\n"
@@ -89,6 +92,13 @@ options parse_options(int argc, const char* const* argv) {
         else if (name == "--generate") {
             flag();
             o.generate = true;
+        }
+        else if (name == "--as-defined" || name == "--safer") {
+            flag();
+            reference_form f = name == "--safer" ? reference_form::safer : reference_form::as_defined;
+            if (o.form != reference_form::either && o.form != f)
+                throw usage_error{"--as-defined and --safer exclude each other"};
+            o.form = f;
         }
         else if (name == "--no-bundled") {
             flag();

@@ -9,9 +9,14 @@
 
 namespace check {
 
+// Which of minipas's two forms a candidate must match: the language as
+// defined (minipas --as-defined), minipas's safer form, or either one.
+enum class reference_form { either, as_defined, safer };
+
 struct options {
     std::vector<std::string> candidate;  // everything after "--"
     std::string reference;               // empty: the minipas beside minipas-check
+    reference_form form = reference_form::either;
     int random = 0;
     std::optional<unsigned> seed;
     std::optional<generation_mode> only;

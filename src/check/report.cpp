@@ -1,10 +1,12 @@
 #include "check/report.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
 
 #include "check/area.h"
+#include "check/groups.h"
 
 namespace check {
 
@@ -26,20 +28,68 @@ std::string reproduce_command(const std::vector<std::string>& candidate, const s
 
 std::vector<area_count> count_by_area(const check_run& run) {
     std::vector<area_count> counts;
-    for (const std::string& a : area_names()) counts.push_back({a, 0, 0});
-    area_count total{"", 0, 0};
+    for (const std::string& a : area_names()) counts.push_back({a, 0, 0, 0});
+    area_count total{"", 0, 0, 0};
     for (const checked_program& c : run.programs) {
         for (area_count& a : counts)
             if (a.area == c.area) (c.differences.empty() ? a.passed : a.failed)++;
         (c.differences.empty() ? total.passed : total.failed)++;
     }
+    // A group counts once in each area it has a program in.
+    std::vector<failure_group> groups = group_failures(run);
+    for (area_count& a : counts)
+        for (const failure_group& g : groups)
+            a.groups += std::any_of(g.members.begin(), g.members.end(),
+                                    [&](std::size_t i) { return run.programs[i].area == a.area; });
+    total.groups = static_cast<int>(groups.size());
     counts.push_back(total);
     return counts;
+}
+
+const char* form_name(reference_form form) {
+    switch (form) {
+    case reference_form::either: return "either";
+    case reference_form::as_defined: return "as-defined";
+    case reference_form::safer: return "safer";
+    }
+    return "";
+}
+
+form_count count_forms(const check_run& run, reference_form form) {
+    form_count n;
+    for (const checked_program& c : run.programs) {
+        if (!c.forms_differ) continue;
+        ++n.differ;
+        if (!c.differences.empty()) ++n.neither;
+        else if (c.matched_safer || form == reference_form::safer) {
+            ++n.safer;
+            if (c.matched_safer) n.safer_names.push_back(c.program.name);
+        } else ++n.as_defined;
+    }
+    return n;
 }
 
 namespace {
 
 constexpr std::size_t shown_bytes = 200;
+constexpr std::size_t names_shown = 10;
+
+// Where minipas's two forms differ: how many programs, and which form the
+// candidate matched on them.
+void write_forms(std::ostream& out, const check_run& run, reference_form form) {
+    form_count n = count_forms(run, form);
+    if (n.differ == 0) return;
+    out << "minipas's two forms differ on " << n.differ << (n.differ == 1 ? " program: " : " programs: ");
+    if (form != reference_form::safer) out << n.as_defined << " match the definition";
+    if (form == reference_form::either) out << ", ";
+    if (form != reference_form::as_defined) out << n.safer << " match minipas's safer form";
+    out << ", " << n.neither << " match " << (form == reference_form::either ? "neither" : "not") << "\n";
+    if (n.safer_names.empty()) return;
+    out << "  matches minipas's safer form:";
+    for (std::size_t i = 0; i < n.safer_names.size() && i < names_shown; ++i) out << " " << n.safer_names[i];
+    if (n.safer_names.size() > names_shown) out << " and " << n.safer_names.size() - names_shown << " more";
+    out << "\n";
+}
 
 // A line between quotes, every byte visible: trailing blanks show before the
 // quote, control and non-ASCII bytes as escapes.
@@ -109,13 +159,20 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
         << " compiler cases";
     if (h.files) out << ", " << h.files << " files";
     if (h.generated) out << ", " << h.generated << " generated from seed " << *h.seed;
-    out << ")\n  minipas: " << h.reference << "\n  yours:   ";
+    out << ")\n  minipas: " << h.reference
+        << (h.form == reference_form::safer ? " (its safer form)"
+            : h.form == reference_form::as_defined ? " --as-defined"
+                                                  : " --as-defined, or its safer form where the two differ")
+        << "\n  yours:   ";
     for (std::size_t i = 0; i < h.candidate.size(); ++i) out << (i ? " " : "") << shell_word(h.candidate[i]);
     out << "\n";
-    for (const checked_program& c : run.programs) {
-        if (c.differences.empty()) continue;
+    for (const failure_group& g : group_failures(run)) {
+        const checked_program& c = run.programs[g.members.front()];
         out << "\nFAIL " << c.program.name << " [" << c.area << "]: " << describe_origin(c) << "\n";
         for (const difference& d : c.differences) write_difference(out, c, d);
+        if (c.forms_differ && h.form == reference_form::either)
+            out << "  matches neither of minipas's forms; shown against "
+                << (c.against_safer ? "its safer form, the closer" : "minipas --as-defined") << "\n";
         int lines = count_lines(c.program.program.text);
         out << "  program: " << c.saved.string() << ", " << lines << (lines == 1 ? " line" : " lines");
         if (c.shrunk) {
@@ -129,16 +186,30 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
             out << "  as generated: minipas-check --generate --seed " << c.program.seed << " --only "
                 << mode_name(*c.program.mode) << "\n";
         out << "  reproduce: " << reproduce_command(h.candidate, c.saved) << "\n";
+        if (g.members.size() > 1) {
+            out << "  the same difference in " << g.members.size() - 1 << " more program"
+                << (g.members.size() == 2 ? "" : "s") << ":";
+            for (std::size_t k = 1; k < g.members.size() && k <= names_shown; ++k)
+                out << " " << run.programs[g.members[k]].program.name;
+            if (g.members.size() - 1 > names_shown) out << " and " << g.members.size() - 1 - names_shown << " more";
+            out << " (saved beside it)\n";
+        }
     }
     out << "\n";
     if (run.stopped_at_max_failures)
         out << "stopped at the limit of differing programs: " << run.programs.size() << " of " << h.programs
             << " programs checked\n";
     if (run.interrupted) out << "interrupted: " << run.programs.size() << " of " << h.programs << " programs checked\n";
+    write_forms(out, run, h.form);
     std::vector<area_count> counts = count_by_area(run);
     for (const area_count& a : counts) {
-        if (!a.area.empty()) out << a.area << ": ";
-        out << a.passed << " passed, " << a.failed << " failed\n";
+        if (a.area.empty()) {
+            out << a.passed << " passed, " << a.failed << " failed\n";
+            continue;
+        }
+        out << a.area << ": " << a.passed << " passed, " << a.failed << " failed";
+        if (a.failed > 0) out << " (" << a.groups << (a.groups == 1 ? " kind)" : " kinds)");
+        out << "\n";
     }
 }
 

@@ -14,6 +14,7 @@ namespace check {
 
 struct report_header {
     std::string reference;               // the minipas run
+    reference_form form = reference_form::either;
     std::vector<std::string> candidate;  // the command as the user gave it
     std::size_t programs = 0, examples = 0, cases = 0, files = 0, generated = 0;
     std::optional<unsigned> seed;  // of the generated programs
@@ -31,8 +32,19 @@ std::string reproduce_command(const std::vector<std::string>& candidate, const s
 struct area_count {
     std::string area;
     int passed = 0, failed = 0;
+    int groups = 0;  // of differences (groups.h) among the failed
 };
 // One count per area, in the summary's order, then the total (area "").
 std::vector<area_count> count_by_area(const check_run& run);
+
+// The programs on which minipas's two forms differ, and how the candidate
+// did on them.
+struct form_count {
+    int differ = 0, as_defined = 0, safer = 0, neither = 0;
+    std::vector<std::string> safer_names;  // the programs passed by matching the safer form
+};
+form_count count_forms(const check_run& run, reference_form form);
+// How the report names the form asked for: "as-defined", "safer" or "either".
+const char* form_name(reference_form form);
 
 }  // namespace check

@@ -6,6 +6,7 @@
 
 #include "symtab/scope.h"
 #include "errors/errors.h"
+#include "main/guards.h"
 
 int labsuffix = 0;
 int tempsuffix = 0;
@@ -28,9 +29,12 @@ std::string_view numbered(char (&buf)[24], const char* prefix, int n) {
 }  // namespace
 
 int newlabel() {
-    // Always a new entry: a source name spelt like the label keeps its meaning.
+    // Kept apart, always a new entry: a source name spelt like the label
+    // keeps its meaning.  Otherwise declared as a name is, so a variable of
+    // that spelling in the scope becomes the label.
     char buf[24];
-    int index = symtab.add_generated(numbered(buf, "lab", labsuffix++), global);
+    std::string_view name = numbered(buf, "lab", labsuffix++);
+    int index = guard.keep_labels_apart ? symtab.add_generated(name, global) : symtab.add_id(name, global, true);
     entry& e = symtab[index];
     e.isarray = false;
     e.reference = 0;

@@ -2,6 +2,7 @@
 
 #include "codegen/alloc.h"
 #include "codegen/emit.h"
+#include "main/guards.h"
 #include "symtab/scope.h"
 
 using isa::opcode;
@@ -61,7 +62,7 @@ int negate(int operand) {
 }
 
 int compare(opcode jump_op, int left, int right) {
-    if (symtab[left].vartype != symtab[right].vartype) {
+    if (guard.convert_mixed_compare && symtab[left].vartype != symtab[right].vartype) {
         int& integer_operand = symtab[left].vartype == vt_integer ? left : right;
         integer_operand = convert(integer_operand, vt_real);
     }
@@ -113,6 +114,13 @@ void push_argument(int argument) { gencode(opcode::push, argument, vm_address); 
 void call_procedure(int procedure, int argument_count) {
     gencode(opcode::call, procedure, vm_address);
     if (argument_count > 0) release(4 * argument_count);
+}
+
+void call_before_syntax_error(int variable) {
+    guards kept = guard;
+    guard.lines_fit_machine = false;
+    gencode(opcode::call, variable, vm_address);
+    guard = kept;
 }
 
 int call_function(int f, int argument_count) {

@@ -20,7 +20,8 @@ int twoargop(isa::opcode op, int left, int right);
 // 0 minus the operand, in a new temporary of its type.
 int negate(int operand);
 // The comparison `jump` (je, jne, jg, ...) of two values as 0 or 1, in a new
-// integer temporary; values of different types are compared as reals.
+// integer temporary; values of different types are compared as reals
+// (guard.convert_mixed_compare), or as the left one's type.
 int compare(isa::opcode jump, int left, int right);
 // 1 when the value is 0 and 0 otherwise, in a new integer temporary; a real
 // value is made an integer first.
@@ -38,6 +39,10 @@ void push_argument(int argument);
 // Calls a procedure whose `argument_count` arguments are pushed, and
 // releases them.
 void call_procedure(int procedure, int argument_count);
+// The call line of a variable named before a token that cannot follow it,
+// written as the plain translation writes it, with no check against the
+// instruction set: the parse refuses that token next, so no machine runs it.
+void call_before_syntax_error(int variable);
 // Pushes the address of a new temporary for the result of function `f`,
 // calls it and releases the arguments and the result address; returns the
 // temporary.

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "isa/isa.h"
+#include "main/guards.h"
 #include "main/streams.h"
 #include "symtab/bytes.h"
 #include "errors/errors.h"
@@ -49,10 +50,11 @@ void put_number(writer& w, const entry& e) {
     if (e.vartype == vt_integer) {
         w.put_int(trunc_to_int(e.value));
     } else {
-        // As many digits as it takes to keep the literal's exact value.  The
-        // search writes longer texts on its way, so it works aside.
+        // As many digits as it takes to keep the literal's exact value, or
+        // the listing's six.  The search writes longer texts on its way, so
+        // it works aside.
         char text[32];
-        w.put(std::string_view(text, format_gexact(e.value, text)));
+        w.put(std::string_view(text, guard.exact_real_constants ? format_gexact(e.value, text) : format_g6(e.value, text)));
     }
 }
 
@@ -86,7 +88,7 @@ isa::form put_addrfield(writer& w, const entry& e, varmode mode) {
     case ek_variable:
         break;
     }
-    if (e.isarray && mode == vm_value) throw error(msg::array_as_value);
+    if (guard.refuse_array_value && e.isarray && mode == vm_value) throw error(msg::array_as_value);
     isa::form f;
     if (mode == vm_value) {
         f = e.reference ? isa::form::indirect : isa::form::direct;
@@ -242,7 +244,7 @@ constexpr auto masks = [] {
 }();
 
 inline void check_operand(std::uint16_t mask, isa::form f, const entry& e, varmode m) {
-    if (!(mask >> key(f, m, m == vm_value && e.vartype == vt_real) & 1u))
+    if (guard.lines_fit_machine && !(mask >> key(f, m, m == vm_value && e.vartype == vt_real) & 1u))
         check_failed("an operand fits its role and type");
 }
 
@@ -281,7 +283,7 @@ void gencode(isa::opcode code, int a1, varmode m1, int a2, varmode m2, int a3, v
             check_operand(mask[2], put_addrfield(w, *e3, m3), *e3, m3);
         }
     }
-    if (!isa::takes_suffix(in, suffix)) check_failed("the instruction takes its type suffix");
+    if (guard.lines_fit_machine && !isa::takes_suffix(in, suffix)) check_failed("the instruction takes its type suffix");
     if ((e1 != nullptr) + (e2 != nullptr) + (e3 != nullptr) != in.count || (e3 && !e2) || (e2 && !e1))
         check_failed("the instruction's operand count");
     w.skip(start, 40);

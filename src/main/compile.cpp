@@ -16,6 +16,8 @@
 #include "symtab/scope.h"
 #include "symtab/symtab.h"
 
+guards guard;
+
 void reset_translation_state() {
     global = true;
     addmode = false;
@@ -39,6 +41,7 @@ void compiler_reset() {
     parserchar = no_token;
     reset_translation_state();
     symtab.clear();
+    guard = guards{};
 }
 
 namespace {
@@ -104,8 +107,9 @@ void note_place(compilation& c, bool undeclared) {
 }  // namespace
 
 compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
-                    bool record_lines, bool record_map) {
+                    bool record_lines, bool record_map, compile_options options) {
     compiler_reset();
+    guard = guards_for(options);
     compilation c;
     linerecord = record_lines ? &c.lines : nullptr;
     noterecord = record_lines ? &c.notes : nullptr;
@@ -181,12 +185,14 @@ protected:
 
 }  // namespace
 
-compilation compile_memory(std::string_view source, bool record_lines, bool keep_listing, bool record_map) {
+compilation compile_memory(std::string_view source, bool record_lines, bool keep_listing, bool record_map,
+                           compile_options options) {
     view_buffer in(source);
     std::stringbuf out(std::ios::out), console(std::ios::out);
     null_buffer dropped;
     compilation c =
-        compile(in, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped, record_lines, record_map);
+        compile(in, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped, record_lines, record_map,
+                options);
     c.assembly = std::move(out).str();
     c.listing = std::move(console).str();
     return c;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/emit.h"
+#include "main/guards.h"
 #include "symtab/storage_map.h"
 
 // Puts every global of the scanner, parser, actions, emitter and symbol table
@@ -65,12 +66,13 @@ struct compilation {
 // and the listings to `listing`, after a reset.  Every line emitted before a
 // stop reaches `assembly`, and every listing `listing`, before this returns.
 // A buffer that fails a write ends the compile with status 1 and the
-// driver's line for it.
+// driver's line for it.  `options.as_defined` asks for the plain translation
+// (main/guards.h).
 compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
-                    bool record_lines = false, bool record_map = false);
+                    bool record_lines = false, bool record_map = false, compile_options options = {});
 
 // The same for a source held in memory, with the assembly and the listings
 // kept in the result.  Without `keep_listing` the listings are dropped as
 // they are written.
 compilation compile_memory(std::string_view source, bool record_lines = false, bool keep_listing = true,
-                           bool record_map = false);
+                           bool record_map = false, compile_options options = {});

@@ -43,6 +43,13 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     infile.rdbuf(std::cin.rdbuf());
 
+    // "--as-defined", before the files, asks for the plain translation.
+    compile_options options;
+    if (argc >= 2 && std::string(argv[1]) == "--as-defined") {
+        options.as_defined = true;
+        --argc;
+        ++argv;
+    }
     const char* source_name = argc >= 2 ? argv[1] : nullptr;
     if (source_name) {
         infile_i.open(source_name);
@@ -62,7 +69,7 @@ int main(int argc, char** argv) {
     outfile_i.open(output_name, std::ios::out | std::ios::trunc | std::ios::binary);
     if (outfile_i.fail()) return report(msg::cannot_open_output, 1);
 
-    compilation c = compile(*infile.rdbuf(), *outfile_i.rdbuf(), *std::cout.rdbuf());
+    compilation c = compile(*infile.rdbuf(), *outfile_i.rdbuf(), *std::cout.rdbuf(), false, false, options);
     outfile_i.close();
     if (outfile_i.fail() || c.report == msg::cannot_write_output) {
         // The file keeps the lines written whole before the failure.

@@ -4,6 +4,8 @@
 #include "codegen/alloc.h"
 #include "codegen/codegen.h"
 #include "errors/errors.h"
+#include "main/guards.h"
+#include "parser/tokens.h"
 #include "parser/actions.h"
 
 std::vector<int> arguments;
@@ -40,7 +42,7 @@ int push_params(int f) {
             // A constant has no address: copy it, typed as the parameter.
             arg.vartype = p.vartype;
             a = copy_to_temporary(a);
-        } else if (!p.isarray && arg.isarray) {  // a whole array for one value
+        } else if (guard.refuse_array_to_scalar && !p.isarray && arg.isarray) {  // a whole array for one value
             throw error(msg::parameter_mismatch);
         } else if (p.isarray) {
             if (!(arg.isarray && arg.low == p.low && arg.high == p.high && arg.vartype == p.vartype))
@@ -49,7 +51,8 @@ int push_params(int f) {
             a = convert(a, p.vartype);
         }
         // A subprogram's name is no datum whose address could be passed.
-        if (symtab[a].kind == ek_procedure || symtab[a].kind == ek_function) throw error(msg::value_of_subprogram);
+        if (guard.refuse_subprogram_argument && (symtab[a].kind == ek_procedure || symtab[a].kind == ek_function))
+            throw error(msg::value_of_subprogram);
         push_argument(a);
     }
     return n;
@@ -59,7 +62,7 @@ void buildinfunction(isa::opcode op) {
     for (std::size_t i = argument_lists.back(); i < arguments.size(); ++i) {
         int a = arguments[i];
         if (op == isa::opcode::read) {
-            if (!is_variable(a)) throw error(msg::read_not_variable);
+            if (guard.refuse_read_of_value && !is_variable(a)) throw error(msg::read_not_variable);
             read_into(a);
         } else {
             write_value(a);
@@ -71,11 +74,18 @@ void buildinfunction(isa::opcode op) {
 void procedure_call(const int* v, int&) {
     int p = v[1];
     if (!symtab.paramtypes(p).empty()) throw error(msg::procedure_parameters_missing);
-    // A variable has no code to call.
-    if (symtab[p].kind == ek_variable) throw error(msg::variable_as_statement);
+    if (symtab[p].kind == ek_variable && guard.refuse_variable_statement) {
+        // A variable has no code to call.  Only a whole statement is refused
+        // so: before any other token the call line goes out, as for any name,
+        // and the parse refuses that token at once, so the line, which the
+        // machine would refuse, is never run.
+        if (parserchar == ';' || parserchar == END || parserchar == ELSE) throw error(msg::variable_as_statement);
+        call_before_syntax_error(p);
+        return;
+    }
     // A function named as a statement is called with a result temporary
     // that nobody reads, since the callee stores through the result address.
-    if (symtab[p].kind == ek_function) call_function(p, 0);
+    if (symtab[p].kind == ek_function && guard.result_for_function_statement) call_function(p, 0);
     else call_procedure(p, 0);
 }
 
@@ -88,7 +98,7 @@ void procedure_call_with_arguments(const int* v, int&) {
     std::string_view name = symtab[p].name();
     if (name == "read" || name == "write") {
         buildinfunction(name == "read" ? isa::opcode::read : isa::opcode::write);
-    } else if (symtab[p].kind == ek_function) {
+    } else if (symtab[p].kind == ek_function && guard.result_for_function_statement) {
         call_function(p, push_params(p));
     } else {
         call_procedure(p, push_params(p));
@@ -116,7 +126,7 @@ void begin_function_arguments(const int*, int&) { push_argument_list(); }
 // 69: factor -> ID '(' begin_function_arguments expression_list ')'
 void function_call_with_arguments(const int* v, int& result) {
     int f = v[1];
-    if (symtab[f].kind == ek_procedure) throw error(msg::value_of_subprogram);
+    if (guard.refuse_procedure_value && symtab[f].kind == ek_procedure) throw error(msg::value_of_subprogram);
     if (symtab[f].kind == ek_variable) {
         // Inside a function its name is the result slot; the function itself
         // lies below it, so a call with arguments recurses.

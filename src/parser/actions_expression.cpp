@@ -3,6 +3,7 @@
 #include "codegen/codegen.h"
 #include "parser/actions.h"
 #include "errors/errors.h"
+#include "main/guards.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr opcode mulop_operations[] = {opcode::mul, opcode::div, opcode::div, op
 
 // 53: variable -> ID '[' expression ']'
 void array_element(const int* v, int& result) {
-    if (!symtab[v[1]].isarray) throw error(msg::not_an_array);
+    if (guard.refuse_index_of_scalar && !symtab[v[1]].isarray) throw error(msg::not_an_array);
     result = element_address(v[1], v[3]);
 }
 

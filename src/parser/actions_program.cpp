@@ -7,6 +7,7 @@
 #include "symtab/scope.h"
 #include "symtab/numfmt.h"
 #include "errors/errors.h"
+#include "main/guards.h"
 
 std::vector<int> decl;
 entry declentry;
@@ -76,7 +77,7 @@ void array_type(const int* v, int&) {
     declentry.isarray = true;
     declentry.low = trunc_to_int(symtab[v[3]].value);
     declentry.high = trunc_to_int(symtab[v[5]].value);
-    if (declentry.high < declentry.low) throw error(msg::reversed_bounds);
+    if (guard.refuse_reversed_bounds && declentry.high < declentry.low) throw error(msg::reversed_bounds);
     long long element = declentry.vartype == vt_integer ? 4 : 8;
     if (element * (static_cast<long long>(declentry.high) - declentry.low + 1) > 2147483647LL)
         throw error(msg::storage_too_large);

@@ -5,6 +5,7 @@
 #include "symtab/storage_map.h"
 #include "symtab/scope.h"
 #include "errors/errors.h"
+#include "main/guards.h"
 
 std::vector<int> params;
 
@@ -23,9 +24,11 @@ namespace {
 void check_subprogram_name(int index) {
     const entry& e = symtab[index];
     std::string_view n = e.name();
-    if (n.size() > 3 && n.substr(0, 3) == "lab" && n.find_first_not_of("0123456789", 3) == std::string_view::npos)
+    if (guard.refuse_label_named_subprogram && n.size() > 3 && n.substr(0, 3) == "lab" &&
+        n.find_first_not_of("0123456789", 3) == std::string_view::npos)
         throw error(msg::reserved_subprogram + std::string(n));
-    if (e.kind == ek_procedure || e.kind == ek_function) throw error(msg::duplicate_subprogram + std::string(n));
+    if (guard.refuse_duplicate_subprogram && (e.kind == ek_procedure || e.kind == ek_function))
+        throw error(msg::duplicate_subprogram + std::string(n));
 }
 
 void record_paramtypes(int subprogram) {
@@ -83,7 +86,8 @@ void finish_function_head(const int* v, int&) {
     symtab[f].vartype = result_type;
     int before = symtab.entrycount;
     int slot = symtab.add_id(symtab[f].name(), false, true);
-    if (symtab.entrycount == before) throw error(msg::parameter_function_name);
+    // Otherwise the parameter of that name is the slot.
+    if (guard.refuse_parameter_named_function && symtab.entrycount == before) throw error(msg::parameter_function_name);
     entry& s = symtab[slot];
     s.isarray = false;
     s.vartype = result_type;

@@ -62,7 +62,7 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
     // The storage map only for --trace and the checks, which name cells with it.
     compilation c = compile(*source.rdbuf(), assembly,
                             opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, true,
-                            settings.trace || settings.checked);
+                            settings.trace || settings.checked, compile_options{opt.as_defined});
     c.assembly = std::move(assembly).str();
     c.listing = std::move(listing).str();
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {

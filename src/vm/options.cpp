@@ -23,6 +23,7 @@ const char* const usage_text =
     "  --no-warnings    with PROG.pas: print no warnings\n"
     "  --unchecked      with PROG.pas: run without the checks of indexes, unset\n"
     "                   variables and results, and overflow\n"
+    "  --as-defined     with PROG.pas: compile as minipas --as-defined does\n"
     "BYTES may end in K, M or G (powers of 1024).\n";
 
 namespace {
@@ -72,13 +73,14 @@ options parse_options(int argc, const char* const* argv) {
         else if (arg == "--asm") o.asm_out = take();
         else if (arg == "--listing") o.listing_out = take();
         else if (has_value && (arg == "--trace" || arg == "--stats" || arg == "--help" || arg == "--check" ||
-                               arg == "--no-warnings" || arg == "--unchecked"))
+                               arg == "--no-warnings" || arg == "--unchecked" || arg == "--as-defined"))
             throw stop{std::string(arg) + " takes no value"};
         else if (arg == "--trace") o.trace = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--check") o.check = true;
         else if (arg == "--no-warnings") o.no_warnings = true;
         else if (arg == "--unchecked") o.unchecked = true;
+        else if (arg == "--as-defined") o.as_defined = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg.starts_with("-") && arg != "-") throw stop{"unknown option " + std::string(arg)};
         else if (!o.file.empty()) throw stop{"more than one file named"};
@@ -89,6 +91,7 @@ options parse_options(int argc, const char* const* argv) {
     if (!o.source() && (!o.asm_out.empty() || !o.listing_out.empty()))
         throw stop{"--asm and --listing need a PROG.pas to compile"};
     if (!o.source() && o.check) throw stop{"--check needs a PROG.pas to compile"};
+    if (!o.source() && o.as_defined) throw stop{"--as-defined needs a PROG.pas to compile"};
     if (!o.asm_out.empty() && same_output(o.asm_out.c_str(), o.listing_out.c_str()))
         throw stop{"--asm and --listing name the same file"};
     // SP starts at the top of memory and must fit in a 4-byte integer.

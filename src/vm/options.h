@@ -18,6 +18,8 @@ struct options {
     bool no_warnings = false;
     // With PROG.pas: run without the checks.
     bool unchecked = false;
+    // With PROG.pas: compile as minipas --as-defined does.
+    bool as_defined = false;
     std::string file;
     // Run from source: --asm and --listing also write the compiler's files.
     std::string asm_out;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -187,10 +188,28 @@ std::string random_run() {
 
 }  // namespace
 
-TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_programs) {
+// The counts of the line on the programs where minipas's two forms differ:
+// the definition matched, the safer form matched, neither.
+std::array<int, 3> form_counts(const std::string& report) {
+    for (const std::string& l : lines_of(report))
+        if (l.starts_with("minipas's two forms differ on "))
+            return {check_test::number_after(l, ": "), check_test::number_after(l, "definition, "),
+                    check_test::number_after(l, "safer form, ")};
+    return {-1, -1, -1};
+}
+
+// Every bundled program and 500 generated ones pass, whichever form of
+// minipas the candidate is: it matches the definition or the safer form on
+// each program where the two differ, and the summary counts those apart.
+void expect_all_agree(const std::string& candidate, bool as_defined) {
     scratch_dir dir;
-    check_result r = run_check(dir.path(), "--random 500 --seed 2026 -j2");
+    check_result r = run_check(dir.path(), "--random 500 --seed 2026 -j2", candidate);
     EXPECT_EQ(r.status, 0) << r.errors;
+    std::array<int, 3> forms = form_counts(r.report);
+    EXPECT_GT(forms[0] + forms[1], 0) << r.report;
+    EXPECT_EQ(forms[as_defined ? 1 : 0], 0) << r.report;
+    EXPECT_EQ(forms[2], 0) << r.report;
+    EXPECT_EQ(r.report.find("matches minipas's safer form:") != std::string::npos, !as_defined) << r.report;
     int total = 500 + count_pas(examples) + count_pas(golden);
     std::vector<std::string> lines = lines_of(r.report);
     ASSERT_FALSE(lines.empty());
@@ -206,6 +225,43 @@ TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_program
     }
     EXPECT_EQ(areas, 7);
     EXPECT_EQ(sum, total);
+}
+
+TEST(check_cli, minipas_agrees_with_itself_on_the_bundled_and_500_random_programs) { expect_all_agree("", false); }
+
+TEST(check_cli, the_language_as_defined_agrees_on_the_bundled_and_500_random_programs) {
+    expect_all_agree("as_defined.sh", true);
+}
+
+// One option each holds the candidate to one form: minipas in its safer
+// form fails where the definition is asked for, the definition where the
+// safer form is.
+TEST(check_cli, one_form_demanded) {
+    scratch_dir dir;
+    const std::string program = "--program " + quote(golden + "/sound_mixed_comparison.pas") + " -j1 ";
+    struct demand {
+        std::string option, candidate;
+        int status;
+        const char* matches;  // the JSON's "matches" of the program
+    } demands[] = {
+        {"", "", 0, "\"matches\": \"safer\""},
+        {"", "as_defined.sh", 0, "\"matches\": \"as-defined\""},
+        {"--as-defined", "", 1, "\"matches\": null"},
+        {"--as-defined", "as_defined.sh", 0, "\"matches\": \"as-defined\""},
+        {"--safer", "", 0, "\"matches\": \"safer\""},
+        {"--safer", "as_defined.sh", 1, "\"matches\": null"},
+    };
+    for (const demand& d : demands) {
+        SCOPED_TRACE(d.option + " " + d.candidate);
+        check_result r = run_check(dir.path(), program + d.option, d.candidate);
+        EXPECT_EQ(r.status, d.status) << r.report;
+        EXPECT_EQ(r.report.find("FAIL sound_mixed_comparison") != std::string::npos, d.status == 1) << r.report;
+        check_result j = run_check(dir.path(), program + d.option + " --json", d.candidate);
+        EXPECT_NE(j.report.find(d.matches), std::string::npos) << j.report;
+        EXPECT_NE(j.report.find("\"forms_differ\": true"), std::string::npos) << j.report;
+    }
+    check_result both = run_check(dir.path(), program + "--as-defined --safer");
+    EXPECT_EQ(both.status, 2);
 }
 
 TEST(check_cli, a_listing_changed_where_a_real_is_declared) {
@@ -292,6 +348,38 @@ TEST(check_cli, a_compiler_that_hangs_on_while) {
     EXPECT_LT(took, shrinking + 40 * timeout + 30) << r.report;
 }
 
+// A fault that shows in every program with a listing is one block, led by
+// a shrunk program and naming the others, and the report stays short.
+TEST(check_cli, one_fault_one_block) {
+    scratch_dir dir;
+    check_result r = run_check(dir.path(), "--random 200 --seed 2026 -j2 --shrink-time " + shrink_seconds,
+                               "drop_last_listing_line.sh");
+    EXPECT_EQ(r.status, 1) << r.errors;
+    std::vector<std::string> lines = lines_of(r.report);
+    EXPECT_LE(lines.size(), 80u) << r.report;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("FAIL "); }), 1)
+        << r.report;
+    std::vector<std::string> block = first_failure(r.report);
+    ASSERT_GE(block.size(), 4u) << r.report;
+    EXPECT_EQ(block[1], "  listing (standard output) differs at line " + std::to_string(check_test::number_after(block[1], "at line ")) + ":");
+    EXPECT_EQ(block[2], "    minipas: \"\"");
+    saved_program lead = saved_of(block);
+    EXPECT_GE(lead.lines, 1);
+    EXPECT_LE(lead.lines, 10);
+    EXPECT_NE(field(block, "  program: ").find(", shrunk from "), std::string::npos) << r.report;
+    // Every differing program is in the block: the lead and the rest.
+    ASSERT_FALSE(lines.empty());
+    int failed = check_test::number_after(lines.back(), " passed, ");
+    EXPECT_GT(failed, 1);
+    EXPECT_EQ(check_test::number_after(field(block, "  the same difference in "), ""), failed - 1) << r.report;
+    // Each area with a failure counts the one kind.
+    for (const std::string& l : lines) {
+        if (l.find(" failed") != std::string::npos && l.find(": ") != std::string::npos && !l.ends_with(" 0 failed")) {
+            EXPECT_TRUE(l.ends_with(" failed (1 kind)")) << l;
+        }
+    }
+}
+
 TEST(check_cli, a_crash_is_reported_as_one) {
     scratch_dir dir;
     check_result r = run_check(dir.path(), "--program " + quote(golden + "/prog_smallest.pas") + " -j1", "crash.sh");
@@ -322,7 +410,9 @@ TEST(check_cli, the_json_report_holds_the_same) {
         "\"yours\": \"; 3 Global variable x reaL offset=0\", \"source_line\": 0}",
         "\"name\": \"real_var\", \"origin\": \"file\", \"mode\": null",
         "\"saved\": \"check-failures/real_var.pas\", \"lines\": 5, \"original_lines\": 5, \"shrunk\": false",
-        "{\"area\": \"whole programs\", \"passed\": 0, \"failed\": 1}",
+        "{\"area\": \"whole programs\", \"passed\": 0, \"failed\": 1, \"groups\": 1}",
+        "\"groups\": [\n  {\"part\": \"listing\", \"minipas\": \"; N Global variable x real offset=N\", "
+        "\"yours\": \"; N Global variable x reaL offset=N / ended 0\", \"count\": 1, \"programs\": [\"real_var\"]}]",
         "\"passed\": 0, \"failed\": 1}\n",
     };
     for (const char* e : expected) EXPECT_NE(r.report.find(e), std::string::npos) << e << "\n" << r.report;

@@ -53,6 +53,9 @@ TEST(options, every_option_in_both_spellings) {
     EXPECT_EQ(o.jobs, 2);
     EXPECT_EQ(o.candidate, std::vector<std::string>{"./cc"});
     EXPECT_EQ(parse({"-j", "3", "--", "cc"}).jobs, 3);
+    EXPECT_EQ(parse({"--", "cc"}).form, reference_form::either);
+    EXPECT_EQ(parse({"--as-defined", "--", "cc"}).form, reference_form::as_defined);
+    EXPECT_EQ(parse({"--safer", "--safer", "--", "cc"}).form, reference_form::safer);
 }
 
 TEST(options, generate_needs_a_seed_and_no_compiler) {
@@ -78,6 +81,8 @@ TEST(options, refuses_what_it_cannot_use) {
         {"--max-failures", "0", "--", "cc"},
         {"-j", "0", "--", "cc"},
         {"--json=yes", "--", "cc"},
+        {"--as-defined", "--safer", "--", "cc"},
+        {"--safer=1", "--", "cc"},
         {"--failures", "", "--", "cc"},
         {"--frobnicate", "--", "cc"},
         {"--random"},                              // a value missing

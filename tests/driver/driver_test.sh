@@ -29,6 +29,23 @@ check "stdin: status" 0 $?
 check "stdin: output.asm" "$smallest_asm" "$(cat output.asm)"
 check "stdin: stderr" "" "$(cat err.txt)"
 
+# --as-defined, before the files: the plain translation, which accepts a
+# procedure spelt like a generated label; alone it still reads standard input.
+labnamed=$'program p(input, output);\nprocedure lab1;\nbegin\nend;\nbegin\nend.\n'
+labnamed_asm=$'        jump.i  #lab0                   ;jump.i  lab0\nlab1:\n        enter.i #0                      ;enter.i 0\n        leave                           ;leave   \n        return                          ;return  \nlab0:\n        exit                            ;exit    '
+rm -f output.asm
+printf '%s' "$labnamed" | "$minipas" --as-defined > /dev/null 2> err.txt
+check "as-defined stdin: status" 0 $?
+check "as-defined stdin: output.asm" "$labnamed_asm" "$(cat output.asm)"
+check "as-defined stdin: stderr" "" "$(cat err.txt)"
+printf '%s' "$labnamed" > lab.pas
+"$minipas" --as-defined lab.pas lab.asm > /dev/null 2> err.txt
+check "as-defined two args: status" 0 $?
+check "as-defined two args: lab.asm" "$labnamed_asm" "$(cat lab.asm)"
+"$minipas" lab.pas lab.asm > /dev/null 2> err.txt
+check "without --as-defined: status" 1 $?
+check "without --as-defined: stderr" "Error:Reserved subprogram name lab1 in line 2" "$(cat err.txt)"
+
 # One argument: the file, to output.asm; a third argument is ignored.
 rm -f output.asm
 "$minipas" ok.pas > /dev/null; check "one arg: status" 0 $?

@@ -16,6 +16,10 @@
 // compile a source, and must give the same status, assembly, listing and
 // report, with a source line recorded for each line of the assembly.  A
 // program without NAME.expect (the examples) is held to what the binary gives.
+//
+// A case where the plain translation writes something else (a guarded fault,
+// main/guards.h) holds it beside, in NAME.as-defined.expect: the case is then
+// compiled once more with --as-defined, by the binary and in-process.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,7 +83,7 @@ struct outcome {
     std::string asm_text, out, err;
 };
 
-outcome run(const fs::path& source, const fs::path& dir) {
+outcome run(const fs::path& source, const fs::path& dir, bool as_defined) {
     fs::create_directories(dir);
     fs::remove(dir / "out.asm");
     pid_t pid = fork();
@@ -92,8 +96,10 @@ outcome run(const fs::path& source, const fs::path& dir) {
         dup2(out, 1);
         dup2(err, 2);
         std::string src = source.string();
-        char* argv[] = {compiler.data(), src.data(), const_cast<char*>("out.asm"), nullptr};
-        execv(compiler.c_str(), argv);
+        std::vector<char*> argv = {compiler.data()};
+        if (as_defined) argv.push_back(const_cast<char*>("--as-defined"));
+        argv.insert(argv.end(), {src.data(), const_cast<char*>("out.asm"), nullptr});
+        execv(compiler.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -129,10 +135,11 @@ fs::path scratch_root() { return fs::temp_directory_path() / ("minipas-golden-" 
 
 class golden_case : public testing::Test {
 public:
-    golden_case(fs::path source, fs::path expect) : source_(std::move(source)), expect_(std::move(expect)) {}
+    golden_case(fs::path source, fs::path expect, bool as_defined)
+        : source_(std::move(source)), expect_(std::move(expect)), as_defined_(as_defined) {}
     void TestBody() override {
-        fs::path dir = scratch_root() / source_.stem();
-        outcome o = run(source_, dir);
+        fs::path dir = scratch_root() / (source_.stem().string() + (as_defined_ ? ".as-defined" : ""));
+        outcome o = run(source_, dir, as_defined_);
         fs::remove_all(dir);
         outcome want = o;
         if (fs::exists(expect_)) {
@@ -143,7 +150,9 @@ public:
             want = {e.status, e.sections["asm"], e.sections["stdout"], e.sections["stderr"]};
             compare("binary", want, o);
         }
-        compilation c = compile_memory(slurp(source_), true);
+        compile_options options;
+        options.as_defined = as_defined_;
+        compilation c = compile_memory(slurp(source_), true, true, false, options);
         compare("in-process", want, {c.status, c.assembly, c.listing, c.report.empty() ? "" : c.report + "\n"});
         EXPECT_EQ(c.lines.size(), static_cast<std::size_t>(std::count(c.assembly.begin(), c.assembly.end(), '\n')))
             << "one recorded source line per assembly line";
@@ -159,6 +168,7 @@ public:
 
 private:
     fs::path source_, expect_;
+    bool as_defined_;
 };
 
 }  // namespace
@@ -180,7 +190,13 @@ int main(int argc, char** argv) {
         expect.replace_extension(".expect");
         std::string dir = src.parent_path().filename().string();
         testing::RegisterTest(dir.c_str(), src.stem().c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                              [=]() -> testing::Test* { return new golden_case(src, expect); });
+                              [=]() -> testing::Test* { return new golden_case(src, expect, false); });
+        fs::path as_defined = src;
+        as_defined.replace_extension(".as-defined.expect");
+        if (fs::exists(as_defined))
+            testing::RegisterTest(dir.c_str(), (src.stem().string() + "_as_defined").c_str(), nullptr, nullptr,
+                                  __FILE__, __LINE__,
+                                  [=]() -> testing::Test* { return new golden_case(src, as_defined, true); });
     }
     int status = RUN_ALL_TESTS();
     std::error_code ec;

@@ -44,9 +44,11 @@ std::vector<explained> cases() {
          "    5 |     i := 1 else i := 2\n"
          "      |     ^\n"
          "  hint: an if condition ends with 'then'\n"},
+        // x is compiled as a call before '=' is refused.
         {"equals_for_assignment", "var x: integer;\nbegin\n  x = 5;\n  write(x)\nend.\n",
-         "Error:Variable called as a procedure in line 4",
-         "t.pas:4:5: error: Variable called as a procedure\n"
+         "Error:syntax error in line 4",
+         "t.pas:4:5: error: found '=' where '(', ';', '[', 'end' or ':=' was expected\n"
+         "    3 | begin\n"
          "    4 |   x = 5;\n"
          "      |     ^\n"
          "  hint: an assignment is written ':=' ('=' compares)\n"},
@@ -58,8 +60,9 @@ std::vector<explained> cases() {
          "      |        ^\n"
          "  hint: 'not equal' is written '<>'\n"},
         {"plus_equals", "var x: integer;\nbegin\n  x += 1\nend.\n",
-         "Error:Variable called as a procedure in line 4",
-         "t.pas:4:5: error: Variable called as a procedure\n"
+         "Error:syntax error in line 4",
+         "t.pas:4:5: error: found '+' where '(', ';', '[', 'end' or ':=' was expected\n"
+         "    3 | begin\n"
          "    4 |   x += 1\n"
          "      |     ^\n"
          "  hint: there is no '+=': write 'x := x + y'\n"},

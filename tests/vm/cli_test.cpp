@@ -168,6 +168,10 @@ std::vector<Cli> cases() {
          "program s(input, output);\nvar i: integer;\nfunction f(a: integer): integer;\nbegin\n  f := a\nend;\n"
          "begin\n  i := 0;\n  while i < 1000 do\n    begin\n      f(i);\n      i := i + 1\n    end;\n  write(i)\nend.\n",
          " --stack 1K", "", "", "1000\n", "", 0},
+        // Compiled as minipas --as-defined compiles it: a procedure spelt like
+        // a generated label is accepted, and runs.
+        {"source_as_defined", ".pas", "program d(input, output);\nprocedure lab1;\nbegin\n  write(7)\nend;\nbegin\n  lab1\nend.\n",
+         " --as-defined", "", "", "7\n", "", 0},
         // An output naming the source, by any name: refused before anything
         // is compiled, written or run.
         {"asm_is_source", ".pas", one, " --asm asm_is_source.pas", "", "", "", is_source, 1},

@@ -69,6 +69,9 @@ TEST(options, Refusals) {
     EXPECT_EQ(refusal({"--unchecked=1", "a.pas"}), "--unchecked takes no value");
     // An assembly file is never checked: asking for no checks is no fault.
     EXPECT_EQ(refusal({"--unchecked", "a.asm"}), "accepted");
+    EXPECT_EQ(refusal({"--as-defined", "a.asm"}), "--as-defined needs a PROG.pas to compile");
+    EXPECT_EQ(refusal({"--as-defined=1", "a.pas"}), "--as-defined takes no value");
+    EXPECT_EQ(refusal({"--as-defined", "a.pas"}), "accepted");
     EXPECT_EQ(refusal({"--help"}), "accepted");
 }
 
