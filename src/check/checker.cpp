@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "check/area.h"
+#include "check/failure_files.h"
 #include "check/jobs.h"
 #include "check/record.h"
 #include "check/shrink.h"
@@ -52,7 +53,7 @@ double shrink_timeout(const std::vector<std::optional<checked_program>>& results
 }
 
 std::string shrink_job(const checked_program& c, const check_settings& s, double timeout, const fs::path& scratch) {
-    const difference_kind kind = *kind_of(c.minipas, c.yours, s.timeout_seconds);
+    const difference_kind kind = *c.kind;
     const std::string source = c.program.name + ".pas";
     int attempt = 0;
     auto still_differs = [&](const std::string& text) {
@@ -71,12 +72,11 @@ std::string shrink_job(const checked_program& c, const check_settings& s, double
     shrink_result shrunk = shrink(c.program.program, still_differs, deadline);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     both_runs last = run_both(s, c.program.name, shrunk.program.text, scratch / "last");
-    if (std::optional<difference_kind> k = kind_of(last.minipas, last.yours, s.timeout_seconds); !k || *k != kind) {
-        // Not the same at the full time limit: the program as it was.
-        shrunk.program = c.program.program;
-        last = {c.minipas, c.yours};
-    }
+    const std::optional<difference_kind> k = kind_of(last.minipas, last.yours, s.timeout_seconds);
+    const bool kept = k && *k == kind;  // else the program stays as it was, with its runs
     record_writer w;
+    w.add(kept);
+    if (!kept) return w.bytes();
     w.add(shrunk.program.text);
     w.add(shrunk.tries);
     w.add(shrunk.out_of_time);
@@ -86,11 +86,32 @@ std::string shrink_job(const checked_program& c, const check_settings& s, double
     return w.bytes();
 }
 
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+// The start of a text kept in memory: its first line, at most
+// kept_line_bytes of it (enough to tell an empty text, and to name the
+// construct of an assembly's first line).
+void keep_first_line(std::string& text) {
+    std::size_t end = std::min(text.find('\n') == std::string::npos ? text.size() : text.find('\n') + 1, kept_line_bytes);
+    text.resize(end);
+    text.shrink_to_fit();
+}
+
+// Writes minipas's outputs for a differing program into `dir` and keeps
+// only their start in memory, so the checker's memory does not grow with the
+// number of differing programs.  When they cannot be written there, they
+// stay whole in memory.
+void keep_on_disk(checked_program& c, const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    try {
+        replace_file(dir / "stdout", c.minipas.out);
+        replace_file(dir / "stderr", c.minipas.err);
+        replace_file(dir / output_name, c.minipas.file);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    c.kept = dir;
+    for (run_outcome* o : {&c.minipas, &c.yours})
+        for (std::string* t : {&o->out, &o->err, &o->file}) keep_first_line(*t);
 }
 
 }  // namespace
@@ -99,12 +120,17 @@ void save_failure(const checked_program& c, const fs::path& pas) {
     std::error_code ec;
     fs::create_directories(pas.parent_path().empty() ? fs::path(".") : pas.parent_path(), ec);
     fs::path base = pas;
-    write_file(pas, c.program.program.text);
-    if (c.minipas.wrote_file) write_file(base.replace_extension(".asm"), c.minipas.file);
-    else fs::remove(base.replace_extension(".asm"), ec);
-    write_file(base.replace_extension(".lst"), c.minipas.out);
-    write_file(base.replace_extension(".err"), c.minipas.err);
-    write_file(base.replace_extension(".status"), std::to_string(c.minipas.code) + "\n");
+    auto save = [&](const char* extension, const char* kept_name, const std::string& text) {
+        fs::path to = base.replace_extension(extension);
+        if (c.kept.empty()) replace_file(to, text);
+        else replace_file_with_copy(to, c.kept / kept_name);
+    };
+    replace_file(pas, c.program.program.text);
+    if (c.minipas.wrote_file) save(".asm", output_name, c.minipas.file);
+    else if (fs::remove(base.replace_extension(".asm"), ec); ec) throw std::runtime_error("cannot save " + base.string() + ": " + ec.message());
+    save(".lst", "stdout", c.minipas.out);
+    save(".err", "stderr", c.minipas.err);
+    replace_file(base.replace_extension(".status"), std::to_string(c.minipas.code) + "\n");
 }
 
 check_run check_programs(std::vector<program_to_check> programs, const check_settings& s) {
@@ -131,8 +157,15 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
             c.original_lines = count_lines(c.program.program.text);
             c.minipas = std::move(b.minipas);
             c.yours = std::move(b.yours);
-            c.differences = compare_runs(c.minipas, c.yours, s.timeout_seconds);
-            if (c.differences.empty()) {
+            // With no finished run of minipas there is nothing to hold the
+            // candidate's to: neither a pass nor a failure.
+            c.not_checked = c.minipas.end != run_end::exited;
+            if (!c.not_checked) {
+                c.differences = compare_runs(c.minipas, c.yours, s.timeout_seconds);
+                c.kind = kind_of(c.minipas, c.yours, s.timeout_seconds);
+            }
+            if (!c.differences.empty()) keep_on_disk(c, s.scratch / ("kept-" + std::to_string(i)));
+            else {
                 // Nothing of an agreeing run is reported: its outputs need not be kept.
                 c.minipas.out = c.minipas.err = c.minipas.file = std::string();
                 c.yours = run_outcome{c.yours.end, c.yours.code, {}, {}, c.yours.wrote_file, {}, c.yours.seconds};
@@ -172,6 +205,7 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
             },
             [&](std::size_t j, std::string bytes) {
                 record_reader r(std::move(bytes));
+                if (r.number() == 0) return true;  // the program stays as it was
                 std::string text = r.text();
                 int tries = static_cast<int>(r.number());
                 bool out_of_time = r.number() != 0;
@@ -187,6 +221,8 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
                 c.minipas = std::move(b.minipas);
                 c.yours = std::move(b.yours);
                 c.differences = compare_runs(c.minipas, c.yours, s.timeout_seconds);
+                c.kind = kind_of(c.minipas, c.yours, s.timeout_seconds);
+                keep_on_disk(c, s.scratch / ("kept-" + std::to_string(to_shrink[j])));
                 return true;
             });
         run.interrupted = !finished;
@@ -203,7 +239,13 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
                 if (d.at.line <= static_cast<int>(lines.size())) d.source_line = lines[static_cast<std::size_t>(d.at.line - 1)];
             }
             c.saved = s.failures_dir / (c.program.name + ".pas");
-            save_failure(c, c.saved);
+            if (run.save_error.empty()) {
+                try {
+                    save_failure(c, c.saved);
+                } catch (const std::runtime_error& e) {
+                    run.save_error = e.what();
+                }
+            }
         }
         run.programs.push_back(std::move(c));
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,13 @@ struct checked_program {
     program_to_check program;  // after shrinking, its text is the smaller program
     std::string area;
     run_outcome minipas, yours;
-    std::vector<difference> differences;  // empty: passed
+    std::vector<difference> differences;  // empty: passed (unless not checked)
+    // minipas did not finish (out of time, a crash): nothing to compare with.
+    bool not_checked = false;
+    std::optional<difference_kind> kind;  // of the differences, for shrinking
+    // A differing program's outputs from minipas wait here (stdout, stderr,
+    // out.asm) to be saved; in memory only the first line of each text stays.
+    std::filesystem::path kept;
     int original_lines = 0;
     bool shrunk = false;
     int shrink_tries = 0;
@@ -42,12 +49,16 @@ struct check_run {
     std::vector<checked_program> programs;  // in the order given, up to where the run stopped
     bool stopped_at_max_failures = false;
     bool interrupted = false;
+    // Why the failures folder could not be written ("cannot save PATH:
+    // REASON"); saving stops at the first file that fails.
+    std::string save_error;
 };
 
 check_run check_programs(std::vector<program_to_check> programs, const check_settings& settings);
 
 // The files a differing program is saved as: NAME.pas, and minipas's
-// NAME.asm (when it writes one), NAME.lst, NAME.err and NAME.status.
+// NAME.asm (when it writes one), NAME.lst, NAME.err and NAME.status.  Throws
+// std::runtime_error "cannot save PATH: REASON".
 void save_failure(const checked_program& c, const std::filesystem::path& pas);
 
 }  // namespace check

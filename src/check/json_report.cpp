@@ -1,10 +1,11 @@
 // The report as one JSON object:
 //   {"reference": ..., "candidate": [...], "seed": S or null, "timeout": T,
 //    "programs": [{"name", "origin", "mode", "seed", "change", "file", "area",
-//                  "passed", "differences": [...], "saved", "lines",
+//                  "passed", "not_checked", "differences": [...], "saved", "lines",
 //                  "original_lines", "shrunk", "reproduce"}, ...],
 //    "stopped_early": bool, "interrupted": bool,
-//    "areas": [{"area", "passed", "failed"}, ...], "passed": N, "failed": M}
+//    "areas": [{"area", "passed", "failed"}, ...], "not_checked": K, "passed": N,
+//    "failed": M}
 // A difference is {"part": "status"|"error line"|"assembly file"|"assembly"|
 // "listing", "minipas": ..., "yours": ...}: for status and the assembly file
 // each side in words, for the others "line", "column", "source_line" and
@@ -59,7 +60,8 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
             << ", \"mode\": " << (p.mode ? json_string(mode_name(*p.mode)) : "null")
             << ", \"seed\": " << (p.mode ? std::to_string(p.seed) : "null")
             << ", \"change\": " << json_string(p.change) << ", \"file\": " << json_string(p.path.string())
-            << ", \"area\": " << json_string(c.area) << ", \"passed\": " << (c.differences.empty() ? "true" : "false");
+            << ", \"area\": " << json_string(c.area) << ", \"passed\": " << (c.differences.empty() && !c.not_checked ? "true" : "false")
+            << ", \"not_checked\": " << (c.not_checked ? "true" : "false");
         first = false;
         if (c.differences.empty()) {
             out << "}";
@@ -80,7 +82,9 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
     for (std::size_t i = 0; i + 1 < counts.size(); ++i)
         out << (i ? ", " : "") << "{\"area\": " << json_string(counts[i].area) << ", \"passed\": " << counts[i].passed
             << ", \"failed\": " << counts[i].failed << "}";
-    out << "],\n \"passed\": " << counts.back().passed << ", \"failed\": " << counts.back().failed << "}\n";
+    int not_checked = 0;
+    for (const checked_program& c : run.programs) not_checked += c.not_checked;
+    out << "],\n \"not_checked\": " << not_checked << ", \"passed\": " << counts.back().passed << ", \"failed\": " << counts.back().failed << "}\n";
 }
 
 }  // namespace check

@@ -9,6 +9,9 @@
 
 namespace check {
 
+// Seeds are 32-bit: the last generated program's seed, S+N-1, is at most this.
+inline constexpr unsigned max_seed = 4294967295u;
+
 struct options {
     std::vector<std::string> candidate;  // everything after "--"
     std::string reference;               // empty: the minipas beside minipas-check

@@ -29,6 +29,7 @@ std::vector<area_count> count_by_area(const check_run& run) {
     for (const std::string& a : area_names()) counts.push_back({a, 0, 0});
     area_count total{"", 0, 0};
     for (const checked_program& c : run.programs) {
+        if (c.not_checked) continue;  // neither passed nor failed
         for (area_count& a : counts)
             if (a.area == c.area) (c.differences.empty() ? a.passed : a.failed)++;
         (c.differences.empty() ? total.passed : total.failed)++;
@@ -43,7 +44,8 @@ constexpr std::size_t shown_bytes = 200;
 
 // A line between quotes, every byte visible: trailing blanks show before the
 // quote, control and non-ASCII bytes as escapes.
-std::string quoted(const std::string& text) {
+// `size` is the whole line's, which may be longer than the text kept of it.
+std::string quoted(const std::string& text, std::size_t size) {
     std::string q = "\"";
     for (std::size_t i = 0; i < text.size() && i < shown_bytes; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -57,12 +59,14 @@ std::string quoted(const std::string& text) {
         } else q += static_cast<char>(c);
     }
     q += "\"";
-    if (text.size() > shown_bytes) q += "... (" + std::to_string(text.size()) + " bytes)";
+    if (size > shown_bytes) q += "... (" + std::to_string(size) + " bytes)";
     return q;
 }
 
+std::string quoted(const std::string& text) { return quoted(text, text.size()); }
+
 std::string side(const text_line& l, int line, const std::string& whole) {
-    if (l.present) return quoted(l.text) + (l.newline ? "" : " (no newline at its end)");
+    if (l.present) return quoted(l.text, l.size) + (l.newline ? "" : " (no newline at its end)");
     if (whole.empty()) return "(nothing: empty)";
     return "(no line " + std::to_string(line) + ": it ends after line " + std::to_string(line - 1) + ")";
 }
@@ -112,7 +116,14 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
     out << ")\n  minipas: " << h.reference << "\n  yours:   ";
     for (std::size_t i = 0; i < h.candidate.size(); ++i) out << (i ? " " : "") << shell_word(h.candidate[i]);
     out << "\n";
+    int not_checked = 0;
     for (const checked_program& c : run.programs) {
+        if (c.not_checked) {
+            ++not_checked;
+            out << "\nNOT CHECKED " << c.program.name << " [" << c.area << "]: " << describe_origin(c) << "\n  minipas "
+                << describe_end(c.minipas, h.timeout_seconds) << ": a longer --timeout may let it finish\n";
+            continue;
+        }
         if (c.differences.empty()) continue;
         out << "\nFAIL " << c.program.name << " [" << c.area << "]: " << describe_origin(c) << "\n";
         for (const difference& d : c.differences) write_difference(out, c, d);
@@ -138,7 +149,9 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
     std::vector<area_count> counts = count_by_area(run);
     for (const area_count& a : counts) {
         if (!a.area.empty()) out << a.area << ": ";
-        out << a.passed << " passed, " << a.failed << " failed\n";
+        out << a.passed << " passed, " << a.failed << " failed";
+        if (a.area.empty() && not_checked > 0) out << ", " << not_checked << " not checked";
+        out << "\n";
     }
 }
 
