@@ -74,7 +74,7 @@ private:
     };
 
     struct free_deleter {
-        void operator()(unsigned char* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
 
     const program& prog_;
@@ -95,19 +95,39 @@ private:
     // The record as it stood at the first write still in the output buffer.
     std::vector<std::int32_t> out_calls_;
 
-    // A checked run only.  One mark per 4-byte word of memory: 0 when it
-    // holds a value (globals, at the start), `unset_local` from the entry
-    // of the frame that holds it, `unset_result` from the call whose result
-    // it is to hold; a write clears it.
-    static constexpr unsigned char unset_local = 1;
-    static constexpr unsigned char unset_result = 2;
-    std::unique_ptr<unsigned char[], free_deleter> unset_;
+    // A checked run only.  Each 4-byte word keeps a stamp: the serial
+    // number of the activation last given when it was written, or
+    // `result_stamp` from the call whose function result it is to hold.
+    // Each `enter` takes the next serial, and a word of a frame's locals has
+    // a value when its stamp is at least the frame's: entering a frame costs
+    // the same whatever its size.  A word of no frame (globals, arguments,
+    // what lies between frames) has a value.
+    static constexpr std::uint32_t result_stamp = std::numeric_limits<std::uint32_t>::max();
+    std::unique_ptr<std::uint32_t[], free_deleter> stamps_;
+    struct frame_mark {
+        std::int64_t low, high;  // words [low, high): the locals
+        std::uint32_t serial;
+    };
+    // The active frames, outermost first, at most one per word of stack;
+    // the first `sorted_` lie each below the one before, as calls stack
+    // them, and are searched by halves.
+    std::vector<frame_mark> frames_;
+    std::size_t sorted_ = 0;
+    std::uint32_t serial_ = 0;  // the last serial given
+    // Whether the word `word` (with stamp `stamp`, below the innermost
+    // frame's serial) is a local of a frame entered after it was written.
+    bool unset_local(std::int64_t word, std::uint32_t stamp) const;
+    // Serials run out after 2^32 - 2 entries: the active frames are numbered
+    // again from 1, and the stamps with them.
+    void renumber_frames();
     // Beside `calls_`: the address of a function call's result, -1 for a
     // procedure.
     std::vector<std::int64_t> results_;
     // The call whose function returned without setting the result now at
     // each address, until the result is read; entries whose result was set
-    // since are dropped when there are many.
+    // since are dropped when there are many, and there are never more than
+    // the call record may hold (a result beyond them is named without its
+    // function).
     std::unordered_map<std::int64_t, std::int32_t> unset_results_;
     std::size_t sweep_at_ = 4096;
 };
