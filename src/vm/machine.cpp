@@ -169,16 +169,6 @@ std::string machine::callee_name(std::int32_t call) const {
     return name == prog_.callee.end() ? std::string("?") : name->second;
 }
 
-void machine::ended_without_result(std::int64_t addr, std::int32_t call) {
-    // A result that is never read stays noted; when there are many, those
-    // set since are dropped, and the mark for the next sweep moves on.
-    if (unset_results_.size() >= sweep_at_) {
-        std::erase_if(unset_results_, [&](const auto& e) { return stamps_[e.first >> 2] != result_stamp; });
-        sweep_at_ = std::max(sweep_at_, 2 * unset_results_.size());
-    }
-    if (unset_results_.size() < static_cast<std::size_t>(cfg_.stack / 4)) unset_results_[addr] = call;
-}
-
 bool machine::unset_local(std::int64_t word, std::uint32_t stamp) const {
     const frame_mark& top = frames_.back();
     if (word < top.low) return false;  // below every frame: pushed since
@@ -209,12 +199,12 @@ void machine::renumber_frames() {
         f.serial = static_cast<std::uint32_t>(k + 1);
         for (std::int64_t w = f.low; w < f.high; ++w) {
             std::uint32_t& st = stamps[w];
-            if (st == result_stamp) continue;
+            if (st >= result_stamp) continue;
             st = (sorted_ < frames_.size() || st >= was[k]) ? result_stamp - 1 : 0;  // marked for the pass below
         }
     }
     for (std::size_t w = 0; w < words; ++w)
-        if (stamps[w] != result_stamp && stamps[w] != result_stamp - 1) stamps[w] = 0;
+        if (stamps[w] < result_stamp - 1) stamps[w] = 0;
     for (std::size_t k = 0; k < frames_.size(); ++k)
         for (std::int64_t w = frames_[k].low; w < frames_[k].high; ++w)
             if (stamps[w] == result_stamp - 1) stamps[w] = frames_[k].serial;
@@ -229,12 +219,14 @@ std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
         auto kind = prog_.kind.find(name);
         return (kind == prog_.kind.end() ? std::string("subprogram") : kind->second) + " " + name;
     };
-    if (stamps[addr >> 2] == result_stamp || stamps[(addr >> 2) + 1] == result_stamp) {
+    const std::uint32_t result = std::max(stamps[addr >> 2], stamps[(addr >> 2) + 1]);
+    if (result >= result_stamp) {
         for (std::size_t k = results_.size(); k-- > 0;)
             if (results_[k] == addr)
                 return "the result of " + subprogram(callee_name(calls_[k])) + " is used before it has a value";
-        auto ended = unset_results_.find(addr);
-        if (ended != unset_results_.end()) return subprogram(callee_name(ended->second)) + " ended without a result";
+        if (result > result_stamp)
+            return subprogram(callee_name(static_cast<std::int32_t>(result - result_stamp - 1))) +
+                   " ended without a result";
         return "a function's result is used before it has a value";
     }
     std::int64_t fp = bp;
@@ -281,7 +273,7 @@ bool machine::loop() {
     // innermost frame was entered, else by the frame that holds it.
     auto unset_word = [&](std::int64_t w) -> bool {
         std::uint32_t st = stamps[w];
-        if (st >= top_serial) [[likely]] return st == result_stamp;
+        if (st >= top_serial) [[likely]] return st >= result_stamp;
         return unset_local(w, st);
     };
     recorder tr(prog_, observer_);
@@ -547,12 +539,12 @@ bool machine::loop() {
             case opcode::call: {
                 // A function's caller pushed the address of its result last:
                 // the result has no value until the function sets it.
-                std::int64_t result = -1;
+                std::int32_t result = -1;
                 if constexpr (Checked) {
                     if (prog_.function_calls[static_cast<std::size_t>(ip - code)] &&
                         std::int64_t{sp} <= static_cast<std::int64_t>(memsize) - 4) {
                         result = load_int(mem + sp);
-                        if (result >= 0 && result <= static_cast<std::int64_t>(memsize) - 4)
+                        if (result >= 0 && std::int64_t{result} <= static_cast<std::int64_t>(memsize) - 4)
                             stamps[result >> 2] = result_stamp;
                         else
                             result = -1;
@@ -615,10 +607,11 @@ bool machine::loop() {
                 if constexpr (Observed) tr.reg("SP", sp);
                 if constexpr (Checked) {
                     if (!results_.empty()) {
-                        std::int64_t result = results_.back();
+                        std::int32_t result = results_.back();
                         results_.pop_back();
+                        // Noted with the call, for the message of a later read.
                         if (result >= 0 && stamps[result >> 2] == result_stamp) [[unlikely]]
-                            ended_without_result(result, calls_.back());
+                            stamps[result >> 2] = result_stamp + 1 + static_cast<std::uint32_t>(calls_.back());
                     }
                 }
                 if (!calls_.empty()) calls_.pop_back();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "vm/instr.h"
@@ -60,9 +59,6 @@ private:
     // A checked run: the message for a read of the cell at `addr` that has
     // no value yet, with `bp` the frame pointer of the instruction reading.
     std::string unset_message(std::int64_t addr, std::int32_t bp) const;
-    // Notes that the function entered by `call` returned without setting
-    // its result at `addr`.
-    void ended_without_result(std::int64_t addr, std::int32_t call);
     // The name of the subprogram the call instruction `call` enters.
     std::string callee_name(std::int32_t call) const;
 
@@ -96,16 +92,19 @@ private:
     std::vector<std::int32_t> out_calls_;
 
     // A checked run only.  Each 4-byte word keeps a stamp: the serial
-    // number of the activation last given when it was written, or
-    // `result_stamp` from the call whose function result it is to hold.
-    // Each `enter` takes the next serial, and a word of a frame's locals has
-    // a value when its stamp is at least the frame's: entering a frame costs
-    // the same whatever its size.  A word of no frame (globals, arguments,
-    // what lies between frames) has a value.
-    static constexpr std::uint32_t result_stamp = std::numeric_limits<std::uint32_t>::max();
+    // number of the activation last given when it was written, or, from
+    // `result_stamp` up, a function result with no value: `result_stamp`
+    // while its call runs, `result_stamp` + 1 + the call instruction's index
+    // once that call returned without setting it.  Each `enter` takes the
+    // next serial, and a word of a frame's locals has a value when its stamp
+    // is at least the frame's: entering a frame costs the same whatever its
+    // size.  A word of no frame (globals, arguments, what lies between
+    // frames) has a value.  So a checked run adds 4 bytes for each word of
+    // memory the program touches, and 16 for each active call.
+    static constexpr std::uint32_t result_stamp = 0x80000000u;
     std::unique_ptr<std::uint32_t[], free_deleter> stamps_;
     struct frame_mark {
-        std::int64_t low, high;  // words [low, high): the locals
+        std::int32_t low, high;  // words [low, high): the locals
         std::uint32_t serial;
     };
     // The active frames, outermost first, at most one per word of stack;
@@ -117,19 +116,12 @@ private:
     // Whether the word `word` (with stamp `stamp`, below the innermost
     // frame's serial) is a local of a frame entered after it was written.
     bool unset_local(std::int64_t word, std::uint32_t stamp) const;
-    // Serials run out after 2^32 - 2 entries: the active frames are numbered
+    // Serials run out below `result_stamp`: the active frames are numbered
     // again from 1, and the stamps with them.
     void renumber_frames();
     // Beside `calls_`: the address of a function call's result, -1 for a
     // procedure.
-    std::vector<std::int64_t> results_;
-    // The call whose function returned without setting the result now at
-    // each address, until the result is read; entries whose result was set
-    // since are dropped when there are many, and there are never more than
-    // the call record may hold (a result beyond them is named without its
-    // function).
-    std::unordered_map<std::int64_t, std::int32_t> unset_results_;
-    std::size_t sweep_at_ = 4096;
+    std::vector<std::int32_t> results_;
 };
 
 }  // namespace vm
