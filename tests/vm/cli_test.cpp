@@ -403,6 +403,33 @@ TEST(Source, EndlessSourceStopsAsMinipasDoes) {
     EXPECT_LT(r.err.size(), std::size_t{1} << 20);
 }
 
+// Memory that runs out in the compile of a long expression is the
+// compiler's error, at the line it was reading, whether the program is only
+// checked or run; what explains it points at that line too.
+TEST(Source, OutOfMemoryInTheCompileIsTheCompilersError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+#endif
+    vmtest::scratch_dir dir;
+    std::string terms;
+    for (int i = 0; i < 1000000; ++i) terms += i ? "+1" : "1";
+    std::ofstream(fs::path(dir) / "long.pas") << "program e(input, output);\nvar x: integer;\nbegin\n  x := " << terms
+                                              << ";\n  write(x)\nend.\n";
+    for (const char* limit : {"150000", "200000", "300000"}) {
+        for (const char* check : {"--check ", ""}) {
+            SCOPED_TRACE(std::string(limit) + " " + check);
+            vmtest::Result r = vmtest::run("ulimit -v " + std::string(limit) + "; cd " +
+                                               vmtest::quote(fs::path(dir).string()) + " && " +
+                                               vmtest::quote(vm_path) + " " + check + "long.pas",
+                                           "", dir);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "Error:memory exhausted in line 4\n");
+            std::string rest = r.err.substr(r.err.find('\n') + 1);
+            EXPECT_TRUE(rest.empty() || rest.starts_with("long.pas:4:")) << rest.substr(0, 200);
+        }
+    }
+}
+
 // A trace that cannot be written stops the run with status 3 (its message
 // cannot be seen either): into a pipe whose reader went away, SIGPIPE
 // ignored (at the default SIGPIPE it dies of the signal, as with its
