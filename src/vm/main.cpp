@@ -82,10 +82,14 @@ private:
 int run_source(std::istream& source, const vm::options& opt, const vm::run_settings& settings) {
     memory_buffer assembly, listing;
     null_buffer dropped;
-    // The storage map only for --trace and the checks, which name cells with it.
-    compilation c = compile(*source.rdbuf(), assembly,
-                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, true,
-                            settings.trace || settings.checked);
+    // The storage map only for --trace and the checks, which name cells with
+    // it; with --check, nothing runs, so neither the assembly (unless asked
+    // for) nor its lines are kept: the memory stays that of minipas's compile.
+    const bool runs = !opt.check;
+    compilation c = compile(*source.rdbuf(),
+                            runs || !opt.asm_out.empty() ? static_cast<std::streambuf&>(assembly) : dropped,
+                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, runs,
+                            runs && (settings.trace || settings.checked));
     c.assembly = assembly.take();
     c.listing = listing.take();
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
