@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "check/area.h"
+#include "check/failure_files.h"
 #include "check/jobs.h"
 #include "check/record.h"
 #include "check/shrink.h"
@@ -62,6 +63,17 @@ bool closer(const std::vector<difference>& a, const std::vector<difference>& b) 
 // form; one that matches neither is shown against the one it misses less,
 // the definition on a tie.
 void judge(checked_program& c, runs r, const check_settings& s) {
+    // With no finished run of minipas there is nothing to hold the
+    // candidate's to: neither a pass nor a failure.
+    c.not_checked = (s.form != reference_form::safer && r.as_defined.end != run_end::exited) ||
+                    (s.form != reference_form::as_defined && r.safer.end != run_end::exited);
+    if (c.not_checked) {
+        c.minipas = std::move(s.form == reference_form::safer || r.as_defined.end == run_end::exited ? r.safer : r.as_defined);
+        c.yours = std::move(r.yours);
+        c.differences.clear();
+        c.kind.reset();
+        return;
+    }
     c.forms_differ = !compare_runs(r.as_defined, r.safer, s.timeout_seconds).empty();
     c.matched_safer = false;
     c.against_safer = s.form == reference_form::safer;
@@ -77,6 +89,7 @@ void judge(checked_program& c, runs r, const check_settings& s) {
         }
     }
     c.yours = std::move(r.yours);
+    c.kind = kind_of(c.minipas, c.yours, s.timeout_seconds);
 }
 
 // The time limit of the runs while shrinking: ten times the candidate's
@@ -90,7 +103,7 @@ double shrink_timeout(const std::vector<std::optional<checked_program>>& results
 }
 
 std::string shrink_job(const checked_program& c, const check_settings& s, double timeout, const fs::path& scratch) {
-    const difference_kind kind = *kind_of(c.minipas, c.yours, s.timeout_seconds);
+    const difference_kind kind = *c.kind;
     const std::string source = c.program.name + ".pas";
     const bool held_to_safer = c.against_safer;
     int attempt = 0;
@@ -116,13 +129,11 @@ std::string shrink_job(const checked_program& c, const check_settings& s, double
     runs last = run_all(s, c.program.name, shrunk.program.text, scratch / "last");
     checked_program judged;
     judge(judged, last, s);
-    if (std::optional<difference_kind> k = kind_of(judged.minipas, judged.yours, s.timeout_seconds);
-        judged.differences.empty() || !k || *k != kind) {
-        // Not the same at the full time limit: the program as it was.
-        shrunk.program = c.program.program;
-        last = run_all(s, c.program.name, shrunk.program.text, scratch / "first");
-    }
+    // Else the program stays as it was, with its runs.
+    const bool kept = !judged.differences.empty() && judged.kind && *judged.kind == kind;
     record_writer w;
+    w.add(kept);
+    if (!kept) return w.bytes();
     w.add(shrunk.program.text);
     w.add(shrunk.tries);
     w.add(shrunk.out_of_time);
@@ -131,11 +142,32 @@ std::string shrink_job(const checked_program& c, const check_settings& s, double
     return w.bytes();
 }
 
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+// The start of a text kept in memory: its first line, at most
+// kept_line_bytes of it (enough to tell an empty text, and to name the
+// construct of an assembly's first line).
+void keep_first_line(std::string& text) {
+    std::size_t end = std::min(text.find('\n') == std::string::npos ? text.size() : text.find('\n') + 1, kept_line_bytes);
+    text.resize(end);
+    text.shrink_to_fit();
+}
+
+// Writes minipas's outputs for a differing program into `dir` and keeps
+// only their start in memory, so the checker's memory does not grow with the
+// number of differing programs.  When they cannot be written there, they
+// stay whole in memory.
+void keep_on_disk(checked_program& c, const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    try {
+        replace_file(dir / "stdout", c.minipas.out);
+        replace_file(dir / "stderr", c.minipas.err);
+        replace_file(dir / output_name, c.minipas.file);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    c.kept = dir;
+    for (run_outcome* o : {&c.minipas, &c.yours})
+        for (std::string* t : {&o->out, &o->err, &o->file}) keep_first_line(*t);
 }
 
 }  // namespace
@@ -150,12 +182,17 @@ void save_failure(const checked_program& c, const fs::path& pas) {
     std::error_code ec;
     fs::create_directories(pas.parent_path().empty() ? fs::path(".") : pas.parent_path(), ec);
     fs::path base = pas;
-    write_file(pas, c.program.program.text);
-    if (c.minipas.wrote_file) write_file(base.replace_extension(".asm"), c.minipas.file);
-    else fs::remove(base.replace_extension(".asm"), ec);
-    write_file(base.replace_extension(".lst"), c.minipas.out);
-    write_file(base.replace_extension(".err"), c.minipas.err);
-    write_file(base.replace_extension(".status"), std::to_string(c.minipas.code) + "\n");
+    auto save = [&](const char* extension, const char* kept_name, const std::string& text) {
+        fs::path to = base.replace_extension(extension);
+        if (c.kept.empty()) replace_file(to, text);
+        else replace_file_with_copy(to, c.kept / kept_name);
+    };
+    replace_file(pas, c.program.program.text);
+    if (c.minipas.wrote_file) save(".asm", output_name, c.minipas.file);
+    else if (fs::remove(base.replace_extension(".asm"), ec); ec) throw std::runtime_error("cannot save " + base.string() + ": " + ec.message());
+    save(".lst", "stdout", c.minipas.out);
+    save(".err", "stderr", c.minipas.err);
+    replace_file(base.replace_extension(".status"), std::to_string(c.minipas.code) + "\n");
 }
 
 check_run check_programs(std::vector<program_to_check> programs, const check_settings& s) {
@@ -179,7 +216,8 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
             c.program = std::move(programs[i]);
             c.original_lines = count_lines(c.program.program.text);
             judge(c, std::move(b), s);
-            if (c.differences.empty()) {
+            if (!c.differences.empty()) keep_on_disk(c, s.scratch / ("kept-" + std::to_string(i)));
+            else {
                 // Nothing of an agreeing run is reported: its outputs need not be kept.
                 c.minipas.out = c.minipas.err = c.minipas.file = std::string();
                 c.yours = run_outcome{c.yours.end, c.yours.code, {}, {}, c.yours.wrote_file, {}, c.yours.seconds};
@@ -219,6 +257,7 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
             },
             [&](std::size_t j, std::string bytes) {
                 record_reader r(std::move(bytes));
+                if (r.number() == 0) return true;  // the program stays as it was
                 std::string text = r.text();
                 int tries = static_cast<int>(r.number());
                 bool out_of_time = r.number() != 0;
@@ -232,6 +271,7 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
                 c.shrink_out_of_time = out_of_time;
                 c.shrink_seconds = seconds;
                 judge(c, std::move(b), s);
+                keep_on_disk(c, s.scratch / ("kept-" + std::to_string(to_shrink[j])));
                 return true;
             });
         run.interrupted = !finished;
@@ -248,7 +288,13 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
                 if (d.at.line <= static_cast<int>(lines.size())) d.source_line = lines[static_cast<std::size_t>(d.at.line - 1)];
             }
             c.saved = s.failures_dir / (c.program.name + ".pas");
-            save_failure(c, c.saved);
+            if (run.save_error.empty()) {
+                try {
+                    save_failure(c, c.saved);
+                } catch (const std::runtime_error& e) {
+                    run.save_error = e.what();
+                }
+            }
         }
         run.programs.push_back(std::move(c));
     }

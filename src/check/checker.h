@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,16 @@ struct checked_program {
     // when that alone is asked for, when the candidate matched it, or when
     // it matched neither and the safer form differs from it less.
     run_outcome minipas, yours;
-    std::vector<difference> differences;  // empty: passed
+    std::vector<difference> differences;  // empty: passed (unless not checked)
     bool forms_differ = false;   // minipas's two forms write different things
     bool matched_safer = false;  // passed by matching the safer form where the two differ
     bool against_safer = false;  // `minipas` is the safer form
+    // minipas did not finish (out of time, a crash): nothing to compare with.
+    bool not_checked = false;
+    std::optional<difference_kind> kind;  // of the differences, for shrinking
+    // A differing program's outputs from minipas wait here (stdout, stderr,
+    // out.asm) to be saved; in memory only the first line of each text stays.
+    std::filesystem::path kept;
     int original_lines = 0;
     bool shrunk = false;
     int shrink_tries = 0;
@@ -50,6 +57,9 @@ struct check_run {
     std::vector<checked_program> programs;  // in the order given, up to where the run stopped
     bool stopped_at_max_failures = false;
     bool interrupted = false;
+    // Why the failures folder could not be written ("cannot save PATH:
+    // REASON"); saving stops at the first file that fails.
+    std::string save_error;
 };
 
 // The command of minipas's form `as_defined` (true) or its safer form.
@@ -58,7 +68,8 @@ std::vector<std::string> reference_command(const check_settings& s, bool as_defi
 check_run check_programs(std::vector<program_to_check> programs, const check_settings& settings);
 
 // The files a differing program is saved as: NAME.pas, and minipas's
-// NAME.asm (when it writes one), NAME.lst, NAME.err and NAME.status.
+// NAME.asm (when it writes one), NAME.lst, NAME.err and NAME.status.  Throws
+// std::runtime_error "cannot save PATH: REASON".
 void save_failure(const checked_program& c, const std::filesystem::path& pas);
 
 }  // namespace check

@@ -26,16 +26,26 @@ const char* part_place(part p) {
 
 namespace {
 
-text_line line_from(std::string_view text, std::size_t& pos) {
-    text_line l;
+struct line_view {
+    bool present = false;
+    std::string_view text;
+    bool newline = false;
+};
+
+line_view line_from(std::string_view text, std::size_t& pos) {
+    line_view l;
     if (pos >= text.size()) return l;
     l.present = true;
     std::size_t end = text.find('\n', pos);
     l.newline = end != std::string_view::npos;
     if (!l.newline) end = text.size();
-    l.text = std::string(text.substr(pos, end - pos));
+    l.text = text.substr(pos, end - pos);
     pos = l.newline ? end + 1 : end;
     return l;
+}
+
+text_line kept(const line_view& l) {
+    return {l.present, std::string(l.text.substr(0, kept_line_bytes)), l.newline, l.text.size()};
 }
 
 }  // namespace
@@ -43,10 +53,10 @@ text_line line_from(std::string_view text, std::size_t& pos) {
 std::optional<line_difference> first_difference(std::string_view minipas, std::string_view yours) {
     std::size_t a = 0, b = 0;
     for (int line = 1;; ++line) {
-        text_line m = line_from(minipas, a), y = line_from(yours, b);
+        line_view m = line_from(minipas, a), y = line_from(yours, b);
         if (!m.present && !y.present) return std::nullopt;
         if (m.present && y.present && m.text == y.text && m.newline == y.newline) continue;
-        line_difference d{line, 0, m, y};
+        line_difference d{line, 0, kept(m), kept(y)};
         if (m.present && y.present) {
             std::size_t c = 0;
             while (c < m.text.size() && c < y.text.size() && m.text[c] == y.text[c]) ++c;

@@ -20,10 +20,14 @@ const char* part_name(part p);
 const char* part_place(part p);
 
 // One line of a text, as far as there is one.
+// A line longer than `kept_line_bytes` keeps only its start in `text`: a
+// report quotes far less, and a candidate's 64 MiB line is not held twice.
+inline constexpr std::size_t kept_line_bytes = 4096;
 struct text_line {
     bool present = false;
-    std::string text;  // without its newline
+    std::string text;  // without its newline, cut to kept_line_bytes
     bool newline = false;
+    std::size_t size = 0;  // of the whole line
 };
 
 // The first line where two texts differ.

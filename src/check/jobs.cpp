@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,7 +146,16 @@ bool run_jobs(std::size_t count, int parallel, const fs::path& scratch,
         }
     };
     for (worker& w : workers) give(w);
+    bool stopped = false;
     for (;;) {
+        // An interruption stops the workers at once, with the compilers they
+        // run (their handler kills those): the report of what is done so far
+        // does not wait for the runs in flight.
+        if (interrupted() && !stopped) {
+            for (const worker& w : workers)
+                if (w.pid > 0) kill(w.pid, SIGTERM);
+            stopped = true;
+        }
         std::vector<pollfd> waiting;
         std::vector<worker*> busy;
         for (worker& w : workers) {
@@ -154,7 +164,9 @@ bool run_jobs(std::size_t count, int parallel, const fs::path& scratch,
             busy.push_back(&w);
         }
         if (busy.empty()) break;
-        if (poll(waiting.data(), waiting.size(), -1) < 0) {
+        // The timeout looks at the flag again, should the signal come just
+        // before the wait.
+        if (poll(waiting.data(), waiting.size(), 100) < 0) {
             if (errno == EINTR) continue;
             break;
         }

@@ -13,9 +13,10 @@ namespace check {
 // work(i, scratch) runs in a child for each i in [0, count), at most
 // `parallel` at a time, with a directory path of its own to use; its result
 // goes to done(i, result) in the parent, in the order the jobs end.  A job
-// that dies gives an empty result.  When done returns false, or the parent
-// is interrupted (SIGINT, SIGTERM), no more jobs start; those running finish.
-// Returns false when interrupted.
+// that dies gives an empty result.  When done returns false, no more jobs
+// start and those running finish; when the parent is interrupted (SIGINT,
+// SIGTERM), the workers are stopped at once with the compilers they run, and
+// their jobs give empty results.  Returns false when interrupted.
 bool run_jobs(std::size_t count, int parallel, const std::filesystem::path& scratch,
               const std::function<std::string(std::size_t, const std::filesystem::path&)>& work,
               const std::function<bool(std::size_t, std::string)>& done);

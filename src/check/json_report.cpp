@@ -1,13 +1,14 @@
 // The report as one JSON object:
 //   {"reference": ..., "candidate": [...], "seed": S or null, "timeout": T,
 //    "programs": [{"name", "origin", "mode", "seed", "change", "file", "area",
-//                  "passed", "differences": [...], "saved", "lines",
+//                  "passed", "not_checked", "differences": [...], "saved", "lines",
 //                  "original_lines", "shrunk", "reproduce", "forms_differ",
 //                  "matches": "as-defined"|"safer"|null}, ...],
 //    "stopped_early": bool, "interrupted": bool,
 //    "form": "either"|"as-defined"|"safer", "forms_differ": N, "matched_safer": N,
 //    "groups": [{"part", "minipas", "yours", "count", "programs": [NAME, ...]}, ...],
-//    "areas": [{"area", "passed", "failed", "groups"}, ...], "passed": N, "failed": M}
+//    "areas": [{"area", "passed", "failed", "groups"}, ...], "not_checked": K, "passed": N,
+//    "failed": M}
 // A group is the differing programs of one kind (groups.h), its lead first;
 // "minipas" and "yours" are the masked lines that make the kind.
 // A difference is {"part": "status"|"error line"|"assembly file"|"assembly"|
@@ -65,9 +66,11 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
             << ", \"mode\": " << (p.mode ? json_string(mode_name(*p.mode)) : "null")
             << ", \"seed\": " << (p.mode ? std::to_string(p.seed) : "null")
             << ", \"change\": " << json_string(p.change) << ", \"file\": " << json_string(p.path.string())
-            << ", \"area\": " << json_string(c.area) << ", \"passed\": " << (c.differences.empty() ? "true" : "false")
+            << ", \"area\": " << json_string(c.area)
+            << ", \"passed\": " << (c.differences.empty() && !c.not_checked ? "true" : "false")
+            << ", \"not_checked\": " << (c.not_checked ? "true" : "false")
             << ", \"forms_differ\": " << (c.forms_differ ? "true" : "false") << ", \"matches\": "
-            << (!c.differences.empty() ? "null"
+            << (!c.differences.empty() || c.not_checked ? "null"
                 : c.matched_safer || h.form == reference_form::safer ? "\"safer\""
                                                                      : "\"as-defined\"");
         first = false;
@@ -103,7 +106,10 @@ void write_json_report(std::ostream& out, const report_header& h, const check_ru
     for (std::size_t i = 0; i + 1 < counts.size(); ++i)
         out << (i ? ", " : "") << "{\"area\": " << json_string(counts[i].area) << ", \"passed\": " << counts[i].passed
             << ", \"failed\": " << counts[i].failed << ", \"groups\": " << counts[i].groups << "}";
-    out << "],\n \"passed\": " << counts.back().passed << ", \"failed\": " << counts.back().failed << "}\n";
+    int not_checked = 0;
+    for (const checked_program& c : run.programs) not_checked += c.not_checked;
+    out << "],\n \"not_checked\": " << not_checked << ", \"passed\": " << counts.back().passed
+        << ", \"failed\": " << counts.back().failed << "}\n";
 }
 
 }  // namespace check

@@ -3,6 +3,7 @@
 // programs) and reports every difference, with a shrunk program to
 // reproduce it.  Exit status: 0 when all agree, 1 when a program differs or
 // the run was interrupted, 2 for a bad command line.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,9 @@
 #include <set>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "check/checker.h"
 #include "check/jobs.h"
@@ -103,7 +107,9 @@ int run(const check::options& opt) {
         h.files += p.origin == "file";
     }
     if (opt.random > 0) {
-        h.seed = opt.seed ? *opt.seed : std::random_device{}();
+        // A seed from the clock leaves room for the N-1 after it.
+        const unsigned room = check::max_seed - static_cast<unsigned>(opt.random - 1);
+        h.seed = opt.seed ? *opt.seed : static_cast<unsigned>(std::random_device{}() % (std::uint64_t{room} + 1));
         static const check::generation_mode all[] = {check::generation_mode::valid, check::generation_mode::fault,
                                                       check::generation_mode::mutate};
         for (int k = 0; k < opt.random; ++k)
@@ -128,14 +134,24 @@ int run(const check::options& opt) {
     fs::remove_all(s.scratch, ec);
     if (opt.json) check::write_json_report(std::cout, h, result);
     else check::write_text_report(std::cout, h, result);
+    std::cout.flush();
+    if (!result.save_error.empty()) std::cerr << "minipas-check: " << result.save_error << "\n";
     bool all_agree = !result.interrupted;
-    for (const check::checked_program& c : result.programs) all_agree = all_agree && c.differences.empty();
+    for (const check::checked_program& c : result.programs)
+        all_agree = all_agree && c.differences.empty() && !c.not_checked;
     return all_agree ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A candidate's outputs come in as strings of tens of MiB.  glibc raises
+    // its mmap threshold to the size of each such block freed, and later ones
+    // then stay in the heap: 2 programs peaked at 100 MB, 8 at 135 MB.  A
+    // fixed threshold hands every large block back at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     try {
         check::options opt = check::parse_options(argc, argv);
         if (opt.help) {

@@ -105,7 +105,7 @@ options parse_options(int argc, const char* const* argv) {
             o.bundled = false;
         }
         else if (name == "--random") o.random = static_cast<int>(integer(name, take(), 0, 100000000));
-        else if (name == "--seed") o.seed = static_cast<unsigned>(integer(name, take(), 0, 4294967295LL));
+        else if (name == "--seed") o.seed = static_cast<unsigned>(integer(name, take(), 0, max_seed));
         else if (name == "--only") {
             std::string_view m = take();
             o.only = mode_from_name(m);
@@ -128,6 +128,10 @@ options parse_options(int argc, const char* const* argv) {
         return o;
     }
     if (o.candidate.empty()) throw usage_error{"no compiler to check: give its command after --"};
+    // Program k has seed S+k: the last one must still be a seed, not wrap to 0.
+    if (o.seed && o.random > 0 && *o.seed > max_seed - static_cast<unsigned>(o.random - 1))
+        throw usage_error{"--seed " + std::to_string(*o.seed) + " with --random " + std::to_string(o.random) +
+                          " needs seeds past " + std::to_string(max_seed)};
     if (o.failures_dir.empty()) throw usage_error{"--failures needs a directory"};
     return o;
 }

@@ -13,6 +13,9 @@ namespace check {
 // defined (minipas --as-defined), minipas's safer form, or either one.
 enum class reference_form { either, as_defined, safer };
 
+// Seeds are 32-bit: the last generated program's seed, S+N-1, is at most this.
+inline constexpr unsigned max_seed = 4294967295u;
+
 struct options {
     std::vector<std::string> candidate;  // everything after "--"
     std::string reference;               // empty: the minipas beside minipas-check

@@ -31,6 +31,7 @@ std::vector<area_count> count_by_area(const check_run& run) {
     for (const std::string& a : area_names()) counts.push_back({a, 0, 0, 0});
     area_count total{"", 0, 0, 0};
     for (const checked_program& c : run.programs) {
+        if (c.not_checked) continue;  // neither passed nor failed
         for (area_count& a : counts)
             if (a.area == c.area) (c.differences.empty() ? a.passed : a.failed)++;
         (c.differences.empty() ? total.passed : total.failed)++;
@@ -93,7 +94,8 @@ void write_forms(std::ostream& out, const check_run& run, reference_form form) {
 
 // A line between quotes, every byte visible: trailing blanks show before the
 // quote, control and non-ASCII bytes as escapes.
-std::string quoted(const std::string& text) {
+// `size` is the whole line's, which may be longer than the text kept of it.
+std::string quoted(const std::string& text, std::size_t size) {
     std::string q = "\"";
     for (std::size_t i = 0; i < text.size() && i < shown_bytes; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -107,12 +109,14 @@ std::string quoted(const std::string& text) {
         } else q += static_cast<char>(c);
     }
     q += "\"";
-    if (text.size() > shown_bytes) q += "... (" + std::to_string(text.size()) + " bytes)";
+    if (size > shown_bytes) q += "... (" + std::to_string(size) + " bytes)";
     return q;
 }
 
+std::string quoted(const std::string& text) { return quoted(text, text.size()); }
+
 std::string side(const text_line& l, int line, const std::string& whole) {
-    if (l.present) return quoted(l.text) + (l.newline ? "" : " (no newline at its end)");
+    if (l.present) return quoted(l.text, l.size) + (l.newline ? "" : " (no newline at its end)");
     if (whole.empty()) return "(nothing: empty)";
     return "(no line " + std::to_string(line) + ": it ends after line " + std::to_string(line - 1) + ")";
 }
@@ -166,6 +170,13 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
         << "\n  yours:   ";
     for (std::size_t i = 0; i < h.candidate.size(); ++i) out << (i ? " " : "") << shell_word(h.candidate[i]);
     out << "\n";
+    int not_checked = 0;
+    for (const checked_program& c : run.programs) {
+        if (!c.not_checked) continue;
+        ++not_checked;
+        out << "\nNOT CHECKED " << c.program.name << " [" << c.area << "]: " << describe_origin(c) << "\n  minipas "
+            << describe_end(c.minipas, h.timeout_seconds) << ": a longer --timeout may let it finish\n";
+    }
     for (const failure_group& g : group_failures(run)) {
         const checked_program& c = run.programs[g.members.front()];
         out << "\nFAIL " << c.program.name << " [" << c.area << "]: " << describe_origin(c) << "\n";
@@ -204,7 +215,9 @@ void write_text_report(std::ostream& out, const report_header& h, const check_ru
     std::vector<area_count> counts = count_by_area(run);
     for (const area_count& a : counts) {
         if (a.area.empty()) {
-            out << a.passed << " passed, " << a.failed << " failed\n";
+            out << a.passed << " passed, " << a.failed << " failed";
+            if (not_checked > 0) out << ", " << not_checked << " not checked";
+            out << "\n";
             continue;
         }
         out << a.area << ": " << a.passed << " passed, " << a.failed << " failed";

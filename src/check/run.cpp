@@ -119,28 +119,36 @@ run_outcome run_compiler(const std::vector<std::string>& command, const std::str
     argv.push_back(nullptr);
     const std::string out_path = (scratch / "stdout").string(), err_path = (scratch / "stderr").string();
 
-    // SIGCHLD stays blocked, so the wait can sleep until it arrives.
-    sigset_t child;
+    // SIGCHLD stays blocked, so the wait can sleep until it arrives.  An
+    // interruption waits until the compiler's group is known, so that it is
+    // killed with it, not left running.
+    sigset_t child, stops, before;
     sigemptyset(&child);
     sigaddset(&child, SIGCHLD);
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
     sigprocmask(SIG_BLOCK, &child, nullptr);
+    sigprocmask(SIG_BLOCK, &stops, &before);
     const auto started = std::chrono::steady_clock::now();
     const auto deadline = started +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(timeout_seconds));
     pid_t pid = 0;
-    if (int e = start_compiler(argv.data(), work, out_path, err_path, pid); e != 0) {
+    int e = start_compiler(argv.data(), work, out_path, err_path, pid);
+    if (e == 0) running_group = pid;
+    if (!sigismember(&before, SIGINT)) sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+    if (e != 0) {
         r.err = "cannot run " + command.front() + ": " + std::strerror(e);
         fs::remove_all(scratch, ec);
         return r;
     }
-    running_group = pid;
     bool ended = wait_for_end(pid, deadline);
     kill(-pid, SIGKILL);  // at the time limit, or whatever it left running
+    running_group = 0;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    running_group = 0;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!ended) {
         r.end = run_end::timed_out;

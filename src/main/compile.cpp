@@ -130,14 +130,21 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
             } catch (const std::bad_alloc&) {
                 c.message = msg::memory_exhausted;
                 c.line = lineno;
+                note_place(c, false);
                 stopped(c, 1, error_line(msg::memory_exhausted, lineno));
             }
             // The lines emitted before a stop reach the file before its report.
             finish_output();
         } catch (const std::ios_base::failure&) {
-            c.message.clear();
-            c.line = 0;
-            if (outfile.bad()) {
+            // A buffer in memory that could not grow went bad with the
+            // memory exhausted, which stays the report.
+            const bool memory = c.message == msg::memory_exhausted;
+            if (!memory) {
+                c.message.clear();
+                c.line = 0;
+            }
+            if (memory) {
+            } else if (outfile.bad()) {
                 stopped(c, 1, msg::cannot_write_output);
             } else {
                 // The listing failed: the assembly written so far still goes out.

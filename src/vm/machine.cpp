@@ -138,10 +138,10 @@ void machine::run() {
         }
     } end{*this};
     if (!prog_.checked) return run_loops<false>();
-    // One mark per word, and one past the last, which a real's second word
+    // One stamp per word, and one past the last, which a real's second word
     // may touch.
-    unset_.reset(static_cast<unsigned char*>(std::calloc(cfg_.memory / 4 + 2, 1)));
-    if (!unset_) throw std::bad_alloc();
+    stamps_.reset(static_cast<std::uint32_t*>(std::calloc(cfg_.memory / 4 + 2, sizeof(std::uint32_t))));
+    if (!stamps_) throw std::bad_alloc();
     run_loops<true>();
 }
 
@@ -169,31 +169,64 @@ std::string machine::callee_name(std::int32_t call) const {
     return name == prog_.callee.end() ? std::string("?") : name->second;
 }
 
-void machine::ended_without_result(std::int64_t addr, std::int32_t call) {
-    // A result that is never read stays noted; when there are many, those
-    // set since are dropped, and the mark for the next sweep moves on.
-    if (unset_results_.size() >= sweep_at_) {
-        std::erase_if(unset_results_, [&](const auto& e) { return unset_[e.first >> 2] != unset_result; });
-        sweep_at_ = std::max(sweep_at_, 2 * unset_results_.size());
+bool machine::unset_local(std::int64_t word, std::uint32_t stamp) const {
+    const frame_mark& top = frames_.back();
+    if (word < top.low) return false;  // below every frame: pushed since
+    const frame_mark* owner = nullptr;
+    if (sorted_ == frames_.size()) {
+        // The innermost frame whose locals start at or below the word.
+        auto at = std::partition_point(frames_.begin(), frames_.end(),
+                                       [&](const frame_mark& f) { return f.low > word; });
+        if (at != frames_.end() && word < at->high) owner = &*at;
+    } else {
+        for (std::size_t k = frames_.size(); k-- > 0 && !owner;)
+            if (frames_[k].low <= word && word < frames_[k].high) owner = &frames_[k];
     }
-    unset_results_[addr] = call;
+    return owner && stamp < owner->serial;
+}
+
+void machine::renumber_frames() {
+    // Each frame's words keep whether they have a value; words of no frame
+    // go back to 0, below any serial to come.  Frames that overlap (a
+    // program that moved its stack pointer up and entered again) are taken
+    // as set: no false alarm.
+    std::uint32_t* const stamps = stamps_.get();
+    const std::size_t words = cfg_.memory / 4 + 2;
+    std::vector<std::uint32_t> was(frames_.size());
+    for (std::size_t k = 0; k < frames_.size(); ++k) was[k] = frames_[k].serial;
+    for (std::size_t k = 0; k < frames_.size(); ++k) {
+        frame_mark& f = frames_[k];
+        f.serial = static_cast<std::uint32_t>(k + 1);
+        for (std::int64_t w = f.low; w < f.high; ++w) {
+            std::uint32_t& st = stamps[w];
+            if (st >= result_stamp) continue;
+            st = (sorted_ < frames_.size() || st >= was[k]) ? result_stamp - 1 : 0;  // marked for the pass below
+        }
+    }
+    for (std::size_t w = 0; w < words; ++w)
+        if (stamps[w] < result_stamp - 1) stamps[w] = 0;
+    for (std::size_t k = 0; k < frames_.size(); ++k)
+        for (std::int64_t w = frames_[k].low; w < frames_[k].high; ++w)
+            if (stamps[w] == result_stamp - 1) stamps[w] = frames_[k].serial;
+    serial_ = static_cast<std::uint32_t>(frames_.size());
 }
 
 // Names the cell by the innermost frame that holds it, following the saved
 // frame pointers from `bp` beside the machine's record of calls.
 std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
-    const unsigned char* unset = unset_.get();
-    unsigned char mark = unset[addr >> 2] ? unset[addr >> 2] : unset[(addr >> 2) + 1];
+    const std::uint32_t* stamps = stamps_.get();
     auto subprogram = [&](const std::string& name) {
         auto kind = prog_.kind.find(name);
         return (kind == prog_.kind.end() ? std::string("subprogram") : kind->second) + " " + name;
     };
-    if (mark == unset_result) {
+    const std::uint32_t result = std::max(stamps[addr >> 2], stamps[(addr >> 2) + 1]);
+    if (result >= result_stamp) {
         for (std::size_t k = results_.size(); k-- > 0;)
             if (results_[k] == addr)
                 return "the result of " + subprogram(callee_name(calls_[k])) + " is used before it has a value";
-        auto ended = unset_results_.find(addr);
-        if (ended != unset_results_.end()) return subprogram(callee_name(ended->second)) + " ended without a result";
+        if (result > result_stamp)
+            return subprogram(callee_name(static_cast<std::int32_t>(result - result_stamp - 1))) +
+                   " ended without a result";
         return "a function's result is used before it has a value";
     }
     std::int64_t fp = bp;
@@ -232,7 +265,17 @@ bool machine::loop() {
     const std::uint64_t window_end = from + std::min(cfg_.observed_steps, cfg_.max_steps - from);
     const std::uint64_t unobserved = cfg_.max_steps - window_end;
     const std::size_t max_calls = static_cast<std::size_t>(cfg_.stack / 4);
-    unsigned char* const unset = unset_.get();
+    std::uint32_t* const stamps = stamps_.get();
+    // The last serial given, and the innermost frame's (0: none).
+    std::uint32_t last_serial = serial_;
+    std::uint32_t top_serial = frames_.empty() ? 0 : frames_.back().serial;
+    // Whether a word has no value yet: at once when written since the
+    // innermost frame was entered, else by the frame that holds it.
+    auto unset_word = [&](std::int64_t w) -> bool {
+        std::uint32_t st = stamps[w];
+        if (st >= top_serial) [[likely]] return st >= result_stamp;
+        return unset_local(w, st);
+    };
     recorder tr(prog_, observer_);
 
     auto check = [&](std::int64_t a, std::uint64_t size) -> unsigned char* {
@@ -254,7 +297,7 @@ bool machine::loop() {
         if constexpr (Checked) {
             std::int64_t a = ea(o);
             const unsigned char* p = check(a, 4);
-            if (unset[a >> 2]) [[unlikely]] fault(unset_message(a, bp));
+            if (unset_word(a >> 2)) [[unlikely]] fault(unset_message(a, bp));
             return load_int(p);
         }
         return load_int(check(ea(o), 4));
@@ -264,7 +307,7 @@ bool machine::loop() {
         if constexpr (Checked) {
             std::int64_t a = ea(o);
             const unsigned char* p = check(a, 8);
-            if (unset[a >> 2] | unset[(a >> 2) + 1]) [[unlikely]] fault(unset_message(a, bp));
+            if (unset_word(a >> 2) || unset_word((a >> 2) + 1)) [[unlikely]] fault(unset_message(a, bp));
             return load_real(p);
         }
         return load_real(check(ea(o), 8));
@@ -272,20 +315,20 @@ bool machine::loop() {
     auto puti = [&](const operand& o, std::int32_t v) {
         std::int64_t a = ea(o);
         store_int(check(a, 4), v);
-        if constexpr (Checked) unset[a >> 2] = 0;
+        if constexpr (Checked) stamps[a >> 2] = last_serial;
         if constexpr (Observed) tr.wrote_int(a, v);
     };
     auto putr = [&](const operand& o, double v) {
         std::int64_t a = ea(o);
         store_real(check(a, 8), v);
-        if constexpr (Checked) unset[a >> 2] = unset[(a >> 2) + 1] = 0;
+        if constexpr (Checked) stamps[a >> 2] = stamps[(a >> 2) + 1] = last_serial;
         if constexpr (Observed) tr.wrote_real(a, v);
     };
     auto push = [&](std::int32_t v) {
         if (sp - std::int64_t{4} < stack_bottom) fault("stack overflow");
         sp -= 4;
         store_int(check(sp, 4), v);
-        if constexpr (Checked) unset[sp >> 2] = 0;
+        if constexpr (Checked) stamps[sp >> 2] = last_serial;
         if constexpr (Observed) tr.wrote_int(sp, v);
     };
     // Integer results: checked, one outside 32 bits stops the run;
@@ -496,13 +539,13 @@ bool machine::loop() {
             case opcode::call: {
                 // A function's caller pushed the address of its result last:
                 // the result has no value until the function sets it.
-                std::int64_t result = -1;
+                std::int32_t result = -1;
                 if constexpr (Checked) {
                     if (prog_.function_calls[static_cast<std::size_t>(ip - code)] &&
                         std::int64_t{sp} <= static_cast<std::int64_t>(memsize) - 4) {
                         result = load_int(mem + sp);
-                        if (result >= 0 && result <= static_cast<std::int64_t>(memsize) - 4)
-                            unset[result >> 2] = unset_result;
+                        if (result >= 0 && std::int64_t{result} <= static_cast<std::int64_t>(memsize) - 4)
+                            stamps[result >> 2] = result_stamp;
                         else
                             result = -1;
                     }
@@ -524,9 +567,19 @@ bool machine::loop() {
                 push(bp);
                 bp = sp;
                 move_sp(std::int64_t{sp} - n);
-                // The locals have no value at the start of each call.
-                if constexpr (Checked)
-                    if (bp > sp) std::memset(unset + (sp >> 2), unset_local, static_cast<std::size_t>((bp >> 2) - (sp >> 2)));
+                // The locals have no value at the start of each call: a
+                // new serial, above every stamp they hold.
+                if constexpr (Checked) {
+                    if (frames_.size() >= max_calls) fault("stack overflow");
+                    if (last_serial == result_stamp - 2) [[unlikely]] {
+                        renumber_frames();
+                        last_serial = serial_;
+                    }
+                    const frame_mark f{sp >> 2, bp >> 2, ++last_serial};
+                    serial_ = top_serial = last_serial;
+                    if (sorted_ == frames_.size() && (frames_.empty() || f.high <= frames_.back().low)) ++sorted_;
+                    frames_.push_back(f);
+                }
                 if constexpr (Observed) {
                     tr.reg("BP", bp);
                     tr.reg("SP", sp);
@@ -537,6 +590,11 @@ bool machine::loop() {
             case opcode::leave:
                 move_sp(bp);
                 bp = pop();
+                if constexpr (Checked) {
+                    if (!frames_.empty()) frames_.pop_back();
+                    sorted_ = std::min(sorted_, frames_.size());
+                    top_serial = frames_.empty() ? 0 : frames_.back().serial;
+                }
                 if constexpr (Observed) {
                     tr.reg("SP", sp);
                     tr.reg("BP", bp);
@@ -549,10 +607,11 @@ bool machine::loop() {
                 if constexpr (Observed) tr.reg("SP", sp);
                 if constexpr (Checked) {
                     if (!results_.empty()) {
-                        std::int64_t result = results_.back();
+                        std::int32_t result = results_.back();
                         results_.pop_back();
-                        if (result >= 0 && unset[result >> 2] == unset_result) [[unlikely]]
-                            ended_without_result(result, calls_.back());
+                        // Noted with the call, for the message of a later read.
+                        if (result >= 0 && stamps[result >> 2] == result_stamp) [[unlikely]]
+                            stamps[result >> 2] = result_stamp + 1 + static_cast<std::uint32_t>(calls_.back());
                     }
                 }
                 if (!calls_.empty()) calls_.pop_back();

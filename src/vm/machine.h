@@ -9,7 +9,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "vm/instr.h"
@@ -60,9 +59,6 @@ private:
     // A checked run: the message for a read of the cell at `addr` that has
     // no value yet, with `bp` the frame pointer of the instruction reading.
     std::string unset_message(std::int64_t addr, std::int32_t bp) const;
-    // Notes that the function entered by `call` returned without setting
-    // its result at `addr`.
-    void ended_without_result(std::int64_t addr, std::int32_t call);
     // The name of the subprogram the call instruction `call` enters.
     std::string callee_name(std::int32_t call) const;
 
@@ -74,7 +70,7 @@ private:
     };
 
     struct free_deleter {
-        void operator()(unsigned char* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
 
     const program& prog_;
@@ -95,21 +91,37 @@ private:
     // The record as it stood at the first write still in the output buffer.
     std::vector<std::int32_t> out_calls_;
 
-    // A checked run only.  One mark per 4-byte word of memory: 0 when it
-    // holds a value (globals, at the start), `unset_local` from the entry
-    // of the frame that holds it, `unset_result` from the call whose result
-    // it is to hold; a write clears it.
-    static constexpr unsigned char unset_local = 1;
-    static constexpr unsigned char unset_result = 2;
-    std::unique_ptr<unsigned char[], free_deleter> unset_;
+    // A checked run only.  Each 4-byte word keeps a stamp: the serial
+    // number of the activation last given when it was written, or, from
+    // `result_stamp` up, a function result with no value: `result_stamp`
+    // while its call runs, `result_stamp` + 1 + the call instruction's index
+    // once that call returned without setting it.  Each `enter` takes the
+    // next serial, and a word of a frame's locals has a value when its stamp
+    // is at least the frame's: entering a frame costs the same whatever its
+    // size.  A word of no frame (globals, arguments, what lies between
+    // frames) has a value.  So a checked run adds 4 bytes for each word of
+    // memory the program touches, and 16 for each active call.
+    static constexpr std::uint32_t result_stamp = 0x80000000u;
+    std::unique_ptr<std::uint32_t[], free_deleter> stamps_;
+    struct frame_mark {
+        std::int32_t low, high;  // words [low, high): the locals
+        std::uint32_t serial;
+    };
+    // The active frames, outermost first, at most one per word of stack;
+    // the first `sorted_` lie each below the one before, as calls stack
+    // them, and are searched by halves.
+    std::vector<frame_mark> frames_;
+    std::size_t sorted_ = 0;
+    std::uint32_t serial_ = 0;  // the last serial given
+    // Whether the word `word` (with stamp `stamp`, below the innermost
+    // frame's serial) is a local of a frame entered after it was written.
+    bool unset_local(std::int64_t word, std::uint32_t stamp) const;
+    // Serials run out below `result_stamp`: the active frames are numbered
+    // again from 1, and the stamps with them.
+    void renumber_frames();
     // Beside `calls_`: the address of a function call's result, -1 for a
     // procedure.
-    std::vector<std::int64_t> results_;
-    // The call whose function returned without setting the result now at
-    // each address, until the result is read; entries whose result was set
-    // since are dropped when there are many.
-    std::unordered_map<std::int64_t, std::int32_t> unset_results_;
-    std::size_t sweep_at_ = 4096;
+    std::vector<std::int32_t> results_;
 };
 
 }  // namespace vm

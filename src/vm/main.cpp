@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -52,19 +53,45 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// Keeps what is written in a string.  Unlike a std::stringbuf, which turns a
+// failed allocation into a failed write (the compile would then report an
+// output file it cannot write), it lets std::bad_alloc through, so that the
+// compile reports its memory exhausted at the line it was reading.
+class memory_buffer : public std::streambuf {
+public:
+    std::string take() { return std::move(text_); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) text_.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text_.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string text_;
+};
+
 // Compiles in this process, reading the source as minipas does (a source
 // without end stops where minipas stops), writes the files asked for (what
 // there is of them, even after a compile error, as minipas leaves them),
 // then runs.
 int run_source(std::istream& source, const vm::options& opt, const vm::run_settings& settings) {
-    std::stringbuf assembly(std::ios::out), listing(std::ios::out);
+    memory_buffer assembly, listing;
     null_buffer dropped;
-    // The storage map only for --trace and the checks, which name cells with it.
-    compilation c = compile(*source.rdbuf(), assembly,
-                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, true,
-                            settings.trace || settings.checked, compile_options{opt.as_defined});
-    c.assembly = std::move(assembly).str();
-    c.listing = std::move(listing).str();
+    // The storage map only for --trace and the checks, which name cells with
+    // it; with --check, nothing runs, so neither the assembly (unless asked
+    // for) nor its lines are kept: the memory stays that of minipas's compile.
+    const bool runs = !opt.check;
+    compilation c = compile(*source.rdbuf(),
+                            runs || !opt.asm_out.empty() ? static_cast<std::streambuf&>(assembly) : dropped,
+                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, runs,
+                            runs && (settings.trace || settings.checked), compile_options{opt.as_defined});
+    c.assembly = assembly.take();
+    c.listing = listing.take();
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {
         if (!path->empty() && !write_file(*path, *text)) {
             std::cerr << "minipas-vm: cannot write " << *path << '\n';
@@ -76,17 +103,33 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
     std::string text;
     if (c.status != 0) {
         std::cerr << c.report << '\n';
+        std::string().swap(c.assembly);  // not run: its memory goes to the explanation
+        std::string().swap(c.listing);
         // No further than the compile read, and the rest of that line: a
         // source without end stops where the compile stopped.
         std::size_t most = static_cast<std::size_t>(std::max(0LL, c.at.offset)) + (1 << 16);
-        if (read_file(opt.file, text, most)) std::cerr << explain(c, text, opt.file);
+        try {
+            if (read_file(opt.file, text, most)) std::cerr << explain(c, text, opt.file);
+        } catch (const std::bad_alloc&) {
+            // The compiler's line stands alone.
+        }
         return c.status;
     }
-    if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
+    try {
+        if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
+    } catch (const std::bad_alloc&) {
+        // Advice only: the program runs without it.
+    }
+    std::string().swap(text);
     std::cerr.flush();
     if (opt.check) return 0;
-    vm::source_info info = vm::source_info_of(c);
-    return vm::run_compiled(c.assembly, info, std::cin, std::cout, std::cerr, settings);
+    try {
+        vm::source_info info = vm::source_info_of(c);
+        return vm::run_compiled(c.assembly, info, std::cin, std::cout, std::cerr, settings);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Runtime error: out of memory\n";
+        return 3;
+    }
 }
 
 }  // namespace

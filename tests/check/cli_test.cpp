@@ -11,12 +11,15 @@
 // slower and needs more of both.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -460,6 +463,175 @@ TEST(check_cli, a_bad_command_line_is_status_2) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_TRUE(r.errors.starts_with("minipas-check: ")) << r.errors;
     }
+}
+
+// A report whole, the status 1, and one line naming the file that could
+// not be saved: a folder that is no folder, and a name taken by a directory
+// (the other files are saved, and nothing half-written or temporary stays).
+TEST(check_cli, failure_files_that_cannot_be_written_cost_no_report) {
+    scratch_dir dir;
+    const std::string program = "--program " + quote(golden + "/prog_smallest.pas") + " -j1 ";
+    check_result r = run_check(dir.path(), program + "--failures /dev/full", "crash.sh");
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_EQ(first_failure(r.report).size(), 9u) << r.report;
+    EXPECT_TRUE(r.report.ends_with("\n0 passed, 1 failed\n")) << r.report;
+    EXPECT_EQ(lines_of(r.errors), std::vector<std::string>{"minipas-check: cannot save /dev/full/prog_smallest.pas: "
+                                                           "Not a directory"});
+
+    fs::create_directories(dir.path() / "check-failures/prog_smallest.lst/taken");
+    r = run_check(dir.path(), program, "crash.sh");
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_TRUE(r.report.ends_with("\n0 passed, 1 failed\n")) << r.report;
+    EXPECT_EQ(lines_of(r.errors), std::vector<std::string>{"minipas-check: cannot save check-failures/prog_smallest.lst: "
+                                                           "Is a directory"});
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path() / "check-failures"))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prog_smallest.asm", "prog_smallest.lst", "prog_smallest.pas"}));
+    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(golden + "/prog_smallest.pas"));
+}
+
+// Links planted at the names of the saved files are replaced by the files;
+// what they point to stays as it was.
+TEST(check_cli, no_link_in_the_failures_folder_is_followed) {
+    scratch_dir dir;
+    fs::create_directories(dir.path() / "check-failures");
+    const char* extensions[] = {".pas", ".asm", ".lst", ".err", ".status"};
+    for (const char* ext : extensions) {
+        std::ofstream(dir.path() / (std::string("outside") + ext)) << "not yours\n";
+        fs::create_symlink(dir.path() / (std::string("outside") + ext),
+                           dir.path() / "check-failures" / (std::string("prog_smallest") + ext));
+    }
+    check_result r = run_check(dir.path(), "--program " + quote(golden + "/prog_smallest.pas") + " -j1", "crash.sh");
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    for (const char* ext : extensions) {
+        EXPECT_EQ(slurp(dir.path() / (std::string("outside") + ext)), "not yours\n") << ext;
+        const fs::path saved = dir.path() / "check-failures" / (std::string("prog_smallest") + ext);
+        EXPECT_FALSE(fs::is_symlink(saved)) << ext;
+        EXPECT_TRUE(fs::is_regular_file(saved)) << ext;
+    }
+    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(golden + "/prog_smallest.pas"));
+    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.status"), "0\n");
+}
+
+// A program on which minipas does not finish is not checked: it counts as
+// no pass, whatever the candidate does, and the report says why.
+TEST(check_cli, nothing_passes_unless_minipas_finished) {
+    scratch_dir dir;
+    const struct {
+        std::string reference, candidate, says;
+    } rows[] = {
+        {"hang.sh", "hang.sh", "does not finish within 0.3 s"},
+        {"crash.sh", "crash.sh", "is killed by signal 11 (Segmentation fault)"},
+        {"crash.sh", "", "is killed by signal 11 (Segmentation fault)"},
+    };
+    for (const auto& row : rows) {
+        check_result r = run_check(dir.path(),
+                                   "--timeout 0.3 --reference " + quote(candidates + "/" + row.reference) +
+                                       " --program " + quote(golden + "/prog_smallest.pas") + " -j1",
+                                   row.candidate);
+        EXPECT_EQ(r.status, 1) << row.reference << " " << row.candidate;
+        EXPECT_NE(r.report.find("\nNOT CHECKED prog_smallest [whole programs]: file " + golden +
+                                "/prog_smallest.pas\n  minipas " + row.says +
+                                ": a longer --timeout may let it finish\n"),
+                  std::string::npos)
+            << r.report;
+        EXPECT_TRUE(r.report.ends_with("\n0 passed, 0 failed, 1 not checked\n")) << r.report;
+        EXPECT_EQ(r.report.find("FAIL "), std::string::npos) << r.report;
+    }
+    check_result json = run_check(dir.path(),
+                                  "--json --timeout 0.3 --reference " + quote(candidates + "/crash.sh") +
+                                      " --program " + quote(golden + "/prog_smallest.pas") + " -j1",
+                                  "crash.sh");
+    EXPECT_NE(json.report.find("\"passed\": false, \"not_checked\": true,"), std::string::npos) << json.report;
+    EXPECT_TRUE(json.report.ends_with("\"not_checked\": 1, \"passed\": 0, \"failed\": 0}\n")) << json.report;
+}
+
+namespace {
+
+// minipas-check with ARGS started in `dir`, its report and errors into files
+// there, so that a test can signal it.
+pid_t start_check(const fs::path& dir, const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0 || !std::freopen("report.txt", "w", stdout) || !std::freopen("errors.txt", "w", stderr))
+            std::_Exit(127);
+        std::vector<char*> argv{const_cast<char*>(checker.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(checker.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    return pid;
+}
+
+// Whether a process runs: there, and not a zombie waiting to be reaped by
+// whatever took it over.
+bool still_runs(pid_t pid) {
+    std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+}  // namespace
+
+// SIGTERM or SIGINT while the candidate hangs: every candidate's run is
+// killed and the report so far comes at once, marked as interrupted.
+TEST(check_cli, an_interrupt_stops_the_check_at_once) {
+    for (int signal_number : {SIGTERM, SIGINT}) {
+        scratch_dir dir;
+        fs::create_directories(dir.path() / "pids");
+        std::vector<std::string> args = {"--timeout", "20", "-j2"};
+        for (const char* p : {"prog_smallest.pas", "stmt_while_if.pas", "prog_smallest.pas"})
+            args.insert(args.end(), {"--program", golden + "/" + p});
+        args.insert(args.end(), {"--", candidates + "/hang.sh", (dir.path() / "pids").string()});
+        pid_t pid = start_check(dir.path(), args);
+        // Both runs in flight before the signal.
+        for (int waited = 0; waited < 100 && std::distance(fs::directory_iterator(dir.path() / "pids"),
+                                                           fs::directory_iterator()) < 2;
+             ++waited)
+            usleep(100000);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(pid, signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_LT(took, 1.0) << strsignal(signal_number);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        std::string report = slurp(dir.path() / "report.txt");
+        EXPECT_NE(report.find("\ninterrupted: 0 of 3 programs checked\n"), std::string::npos) << report;
+        EXPECT_EQ(report.find("does not finish"), std::string::npos) << report;
+        // No candidate outlives the checker.
+        int noted = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path() / "pids")) {
+            const pid_t candidate = std::stoi(slurp(e.path()));
+            ++noted;
+            EXPECT_FALSE(still_runs(candidate)) << "candidate " << candidate;
+        }
+        EXPECT_EQ(noted, 2);
+    }
+}
+
+// The checker keeps no candidate's whole output per differing program: its
+// peak (with its workers') is the same for 2 programs and for 8, each with
+// 32 MiB of standard output.
+TEST(check_cli, memory_does_not_grow_with_the_number_of_programs) {
+    auto peak_kib = [](int programs) {
+        scratch_dir dir;
+        pid_t pid = start_check(dir.path(), {"--no-bundled", "--random", std::to_string(programs), "--seed", "5",
+                                             "--only", "valid", "--shrink-time", "0", "-j2", "--",
+                                             candidates + "/big_output.sh", minipas});
+        int status = 0;
+        rusage usage{};
+        EXPECT_EQ(wait4(pid, &status, 0, &usage), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_TRUE(slurp(dir.path() / "report.txt").ends_with("0 passed, " + std::to_string(programs) + " failed\n"));
+        return usage.ru_maxrss;
+    };
+    const long two = peak_kib(2), eight = peak_kib(8);
+    EXPECT_LT(eight, two + 16 * 1024) << two << " KiB for 2 programs, " << eight << " KiB for 8";
 }
 
 int main(int argc, char** argv) {

@@ -74,6 +74,8 @@ TEST(options, refuses_what_it_cannot_use) {
         {"--random", "-1", "--", "cc"},
         {"--random", "x", "--", "cc"},
         {"--seed", "4294967296", "--", "cc"},
+        {"--seed", "4294967295", "--random", "2", "--", "cc"},  // seed S+1 would wrap to 0
+        {"--seed", "4294967294", "--random", "3", "--", "cc"},
         {"--only", "broken", "--", "cc"},
         {"--timeout", "0", "--", "cc"},
         {"--timeout", "nan", "--", "cc"},
@@ -88,5 +90,8 @@ TEST(options, refuses_what_it_cannot_use) {
         {"--random"},                              // a value missing
     };
     for (const auto& args : bad) EXPECT_THROW(parse(args), usage_error);
+    // The last seed reached exactly: accepted.
+    EXPECT_EQ(parse({"--seed", "4294967295", "--random", "1", "--", "cc"}).seed, 4294967295u);
+    EXPECT_EQ(parse({"--seed", "4294967293", "--random", "3", "--", "cc"}).seed, 4294967293u);
     EXPECT_TRUE(parse({"--help"}).help);
 }

@@ -231,6 +231,47 @@ std::vector<Checked> cases() {
          "  write(r)\n"
          "end.\n",
          "", main_error("function f ended without a result", 9, 13), "0\n"},
+        // A local of the caller read through a parameter, before it is set:
+        // inner's read of k is assembly line 4.
+        {"caller_local_read_through_a_parameter",
+         "program v(input, output);\n"
+         "var r: integer;\n"
+         "procedure inner(k: integer);\n"
+         "begin\n"
+         "  r := k\n"
+         "end;\n"
+         "procedure outer;\n"
+         "var c: integer;\n"
+         "begin\n"
+         "  inner(c)\n"
+         "end;\n"
+         "begin\n"
+         "  r := 1;\n"
+         "  outer;\n"
+         "  write(r)\n"
+         "end.\n",
+         "",
+         "Runtime error: local variable c of procedure outer is used before it has a value at line 5 (assembly line 4)\n"
+         "  in procedure inner, called at line 10\n"
+         "  in procedure outer, called at line 14\n"
+         "  in the main program\n",
+         "0\n"},
+        // Each call reads the c its caller set, at the same place in an
+        // older frame, before and after its own call: no fault.
+        {"locals_of_outer_calls_read_through_parameters",
+         "program w(input, output);\n"
+         "var r: integer;\n"
+         "procedure down(n: integer);\n"
+         "var c: integer;\n"
+         "begin\n"
+         "  if n > 0 then begin c := n - 1; down(c); r := r + c end else r := r + 100\n"
+         "end;\n"
+         "begin\n"
+         "  r := 0;\n"
+         "  down(3);\n"
+         "  write(r)\n"
+         "end.\n",
+         "103\n", "", "103\n"},
         // Inside the function, its own unset result read.
         {"function_result_read_inside",
          "program w(input, output);\n"
@@ -364,6 +405,36 @@ TEST(CheckedRun, InfiniteInputAndAssemblyFilesRunUnchecked) {
     std::ofstream(fs::path(dir) / "wrap.asm") << "mov.i #2147483647,0\nadd.i 0,#1,0\nwrite.i 0\nexit\n";
     r = vmtest::run(cd + vmtest::quote(vm_path) + " wrap.asm", "", dir);
     EXPECT_EQ(r.out, "-2147483648\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+// Entering a frame costs the same whatever its size: 300,000 calls of a
+// procedure with a 15.6 MB local array (5.4 million steps) run checked in a
+// few hundredths of a CPU second; marking each frame word by word took 14.
+// The limit of 4 CPU seconds leaves room for a slow machine.
+TEST(CheckedRun, AFrameOfAnySizeIsEnteredAtOnce) {
+    vmtest::scratch_dir dir;
+    std::ofstream(fs::path(dir) / "big.pas") << "program big(input, output);\nvar i, s: integer;\nprocedure p;\n"
+                                                "var a: array [1..3900000] of integer;\nbegin\n  a[1] := i;\n"
+                                                "  s := a[1] + a[3900000]\nend;\nbegin\n  i := 0;\n  s := 0;\n"
+                                                "  while i < 300000 do\n  begin\n    p;\n    i := i + 1\n  end;\n"
+                                                "  write(s)\nend.\n";
+    vmtest::Result r = vmtest::run("cd " + vmtest::quote(fs::path(dir).string()) + " && ulimit -t 4 && " +
+                                       vmtest::quote(vm_path) + " --stack 32M big.pas",
+                                   "", dir);
+    // The last element is read before it is set, in the first call.
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find(" at line")),
+              "Runtime error: element a[3900000] of procedure p is used before it has a value");
+    EXPECT_EQ(r.status, 3);
+    std::string text = vmtest::slurp(fs::path(dir) / "big.pas");
+    text.replace(text.find(" + a[3900000]"), 13, "");
+    std::ofstream(fs::path(dir) / "big.pas") << text;
+    r = vmtest::run("cd " + vmtest::quote(fs::path(dir).string()) + " && ulimit -t 4 && " + vmtest::quote(vm_path) +
+                        " --stack 32M big.pas",
+                    "", dir);
+    EXPECT_EQ(r.out, "299999\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 

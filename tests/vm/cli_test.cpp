@@ -430,6 +430,64 @@ TEST(Source, EndlessSourceStopsAsMinipasDoes) {
     EXPECT_LT(r.err.size(), std::size_t{1} << 20);
 }
 
+// Memory that runs out in the compile of a long expression is the
+// compiler's error, at the line it was reading, whether the program is only
+// checked or run; what explains it points at that line too.
+TEST(Source, OutOfMemoryInTheCompileIsTheCompilersError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+#endif
+    vmtest::scratch_dir dir;
+    std::string terms;
+    for (int i = 0; i < 1000000; ++i) terms += i ? "+1" : "1";
+    std::ofstream(fs::path(dir) / "long.pas") << "program e(input, output);\nvar x: integer;\nbegin\n  x := " << terms
+                                              << ";\n  write(x)\nend.\n";
+    // Where minipas itself runs out (--check compiles as it does), and
+    // where only a run, which keeps the assembly to load it, does: there
+    // the explanation has the memory to follow.
+    const struct {
+        const char* limit;
+        const char* options;
+        bool explained;
+    } rows[] = {{"70000", "--check ", false}, {"70000", "", false}, {"110000", "--check ", false},
+                {"300000", "", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.limit) + " " + row.options);
+        vmtest::Result r = vmtest::run("ulimit -v " + std::string(row.limit) + "; cd " +
+                                           vmtest::quote(fs::path(dir).string()) + " && " + vmtest::quote(vm_path) +
+                                           " " + row.options + "long.pas",
+                                       "", dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "Error:memory exhausted in line 4\n");
+        std::string rest = r.err.substr(r.err.find('\n') + 1);
+        EXPECT_TRUE(rest.empty() || rest.starts_with("long.pas:4:")) << rest.substr(0, 200);
+        EXPECT_TRUE(!row.explained || rest.starts_with("long.pas:4:")) << rest.substr(0, 200);
+    }
+}
+
+// Checking a program from source takes about the memory of minipas's own
+// compile of it: under a limit minipas compiles a 2 MB expression in, so
+// does --check, with its warnings and without (it used to keep the whole
+// assembly and its lines, several times the compile's memory).
+TEST(Source, CheckingTakesTheMemoryOfTheCompile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+#endif
+    vmtest::scratch_dir dir;
+    std::string terms;
+    for (int i = 0; i < 1000000; ++i) terms += i ? "+1" : "1";
+    std::ofstream(fs::path(dir) / "long.pas") << "program e(input, output);\nvar x: integer;\nbegin\n  x := " << terms
+                                              << ";\n  write(x)\nend.\n";
+    for (const char* options : {"--check ", "--check --no-warnings "}) {
+        SCOPED_TRACE(options);
+        vmtest::Result r = vmtest::run("ulimit -v 200000; cd " + vmtest::quote(fs::path(dir).string()) + " && " +
+                                           vmtest::quote(vm_path) + " " + options + "long.pas",
+                                       "", dir);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // A trace that cannot be written stops the run with status 3 (its message
 // cannot be seen either): into a pipe whose reader went away, SIGPIPE
 // ignored (at the default SIGPIPE it dies of the signal, as with its
