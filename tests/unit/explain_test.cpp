@@ -330,11 +330,58 @@ std::vector<warned> warning_cases() {
         {"argument_in_parentheses",
          "var n: integer;\nprocedure bump(k: integer);\nbegin\n  k := k + 1\nend;\nbegin\n  bump((n));\n  write(n)\nend.\n",
          "t.pas:8:8: warning: (n) is still passed by address: the call can change n\n"},
+        {"function_changes_its_parameter",
+         "var i: integer;\nfunction pow(base: real; ex: integer): real;\nvar r: real;\nbegin\n  r := 1.0;\n"
+         "  while ex > 0 do\n  begin\n    r := r * base;\n    ex := ex - 1\n  end;\n  ex := 0;\n  pow := r\nend;\n"
+         "begin\n  i := 2;\n  write(pow(2.0, i))\nend.\n",
+         "t.pas:10:5: warning: every parameter is passed by address: this changes the caller's variable passed as 'ex'; "
+         "copy it into a local and change that\n"},
+        {"function_reads_into_an_element_parameter",
+         "var t: array [1..3] of integer;\nfunction fill(a: array [1..3] of integer): integer;\nbegin\n"
+         "  read(a[1], a[2]);\n  fill := 2\nend;\nbegin\n  write(fill(t))\nend.\n",
+         "t.pas:5:8: warning: every parameter is passed by address: this changes the caller's variable passed as 'a'; "
+         "copy it into a local and change that\n"},
+        {"local_hides_the_result", "function f(n: integer): integer;\nvar f: integer;\nbegin\n  f := n\nend;\nbegin\n  write(f(3))\nend.\n",
+         "t.pas:3:5: warning: 'f' here hides the result of function 'f': 'f := ...' sets this variable, not the result; "
+         "give it another name\n"},
+        {"integer_slash_into_a_real", "var sum, n: integer;\nvar mean: real;\nbegin\n  sum := 5; n := 3;\n  mean := sum / n\nend.\n",
+         "t.pas:6:15: warning: '/' of two integers is an integer division (7 / 2 is 3): the fraction is lost before the "
+         "value is a real; make one operand real, as in a * 1.0 / b\n"},
+        {"div_into_a_real_result", "function half(n: integer): real;\nbegin\n  half := (n + 1) div 2 * 3\nend;\nbegin\n  write(half(3))\nend.\n",
+         "t.pas:4:19: warning: 'div' drops the fraction (7 div 2 is 3) before the value is a real; divide a real instead, "
+         "as in a * 1.0 / b\n"},
+        {"integer_slash_divided_again_by_a_real", "var s, n: integer;\nbegin\n  write(s / n / 2.0)\nend.\n",
+         "t.pas:4:11: warning: '/' of two integers is an integer division (7 / 2 is 3): the fraction is lost before the "
+         "value is a real; make one operand real, as in a * 1.0 / b\n"},
+        {"while_body_indented_twice", "var k: integer;\nbegin\n  while k < 3 do\n    write(k);\n    k := k + 1\nend.\n",
+         "t.pas:6:5: warning: this line is indented as if it were part of the 'while' at line 4, but only the one "
+         "statement after 'do' is; put the statements between 'begin' and 'end'\n"},
+        {"else_body_indented_twice",
+         "var k: integer;\nbegin\n  if k > 0 then write(1) else\n    write(2);\n    k := 1\nend.\n",
+         "t.pas:6:5: warning: this line is indented as if it were part of the 'else' at line 4, but only the one "
+         "statement after 'else' is; put the statements between 'begin' and 'end'\n"},
+        {"while_body_beside_do", "var k: integer;\nbegin\n  while k < 3 do write(k);\n    k := k + 1\nend.\n",
+         "t.pas:5:5: warning: this line is indented as if it were part of the 'while' at line 4, but only the one "
+         "statement after 'do' is; put the statements between 'begin' and 'end'\n"},
+        {"then_body_of_a_nested_if",
+         "var k: integer;\nbegin\n  while k < 3 do\n    if k > 1 then\n      k := 5\n    else\n      k := k + 1;\n      write(k)\nend.\n",
+         "t.pas:9:7: warning: this line is indented as if it were part of the 'else' at line 7, but only the one "
+         "statement after 'else' is; put the statements between 'begin' and 'end'\n"},
         // What the warnings leave alone.
         {"clean",
          "var n, r: integer;\nfunction f(k: integer): integer;\nbegin\n  read(f)\nend;\n"
          "procedure q(k: integer);\nbegin\nend;\nbegin\n  n := 2147483647;\n  q((n + 1));\n  r := f(n);\n"
          "  if (n < 1) and (r > 0) then write(1) else write(0)\nend.\n",
+         ""},
+        // A procedure hands results back through its parameters; a real
+        // operand makes '/' a real division; an integer division kept in an
+        // integer, an index or a comparison is meant; a body in begin ... end,
+        // or followed by a line at the indentation of its 'while', is whole.
+        {"clean_division_and_bodies",
+         "var k, n: integer;\nvar x: real;\nvar t: array [0..9] of real;\nprocedure halve(v: integer);\nbegin\n"
+         "  v := v div 2\nend;\nbegin\n  n := 7;\n  x := n * 1.0 / 2;\n  x := n / 2.0;\n  k := n div 2;\n"
+         "  x := t[n div 2];\n  if n / 2 > 1 then x := 1 else x := 0;\n  while k < 3 do\n  begin\n    write(k);\n"
+         "    k := k + 1\n  end;\n  while k > 0 do\n    k := k - 1;\n  write(k)\nend.\n",
          ""},
     };
 }
