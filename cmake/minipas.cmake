@@ -46,6 +46,7 @@ set(MINIPAS_COMPILER_SOURCES
   src/explain/declarations.cpp
   src/explain/warn_subprograms.cpp
   src/explain/warn_statements.cpp
+  src/explain/bare_calls.cpp
 )
 list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "explain/explain.h"
 #include "parser/tokens.h"
 
 namespace {
@@ -69,6 +70,8 @@ std::string syntax_hint(const std::vector<source_token>& tokens, std::size_t at,
     if (found.code == END && prev.code == ';') return "';' separates statements: none after the last one, before 'end'";
     if (found.code == ',' && has(expected, ']'))
         return "an array has one index: keep a table in one array, at row * width + column";
+    if (is(found, ')') && is(prev, '(') && before.code == ID && !read_write_hint(before.text).empty())
+        return read_write_hint(before.text);
     if (is(found, ')') && is(prev, '(') && before.code == ID)
         return "a subprogram without parameters is called by its name alone: '" + std::string(before.text) + "', not '" +
                std::string(before.text) + "()'";

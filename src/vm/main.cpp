@@ -100,7 +100,13 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
         if (read_file(opt.file, text, most)) std::cerr << explain(c, text, opt.file);
         return c.status;
     }
-    if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
+    bool read = read_file(opt.file, text);
+    if (!opt.no_warnings && read) std::cerr << warnings(text, opt.file);
+    // Refused before anything runs: the machine would not load it.
+    if (std::string bare = read ? bare_read_write(text, opt.file) : ""; !bare.empty()) {
+        std::cerr << bare;
+        return 3;
+    }
     std::cerr.flush();
     if (opt.check) return 0;
     vm::source_info info = vm::source_info_of(c);

@@ -92,6 +92,12 @@ std::vector<explained> cases() {
          "    8 |   x := seven();\n"
          "      |              ^\n"
          "  hint: a subprogram without parameters is called by its name alone: 'seven', not 'seven()'\n"},
+        {"write_with_empty_parentheses", "begin\n  write()\nend.\n", "Error:syntax error in line 3",
+         "t.pas:3:9: error: found ')' where a name, '(', a number, '+' or '-' or 'not' was expected\n"
+         "    2 | begin\n"
+         "    3 |   write()\n"
+         "      |         ^\n"
+         "  hint: write needs the values to write in parentheses: write(x)\n"},
         {"missing_semicolon", "var x: integer;\nbegin\n  x := 1\n  write(x)\nend.\n",
          "Error:syntax error in line 5",
          "t.pas:4:9: error: missing ';' at the end of line 4\n"

@@ -143,6 +143,23 @@ std::vector<Cli> cases() {
          "      | ^\n"
          "  hint: a comment is { ... } on one line: close it, and open another on the next\n",
          2},
+        // read or write alone compiles, but into a call nothing defines:
+        // refused before anything runs (nothing is written, not even the
+        // output before it), with --check too, at the line of each.
+        {"source_bare_write", ".pas", "program w(input, output);\nbegin\n  write(1);\n  write;\n  if 1 > 0 then read else write(2)\nend.\n",
+         "", "", "", "",
+         "source_bare_write.pas:4:3: error: write needs the values to write in parentheses: write(x)\n"
+         "    4 |   write;\n"
+         "      |   ^~~~~\n"
+         "source_bare_write.pas:5:17: error: read needs the variables to read in parentheses: read(x)\n"
+         "    5 |   if 1 > 0 then read else write(2)\n"
+         "      |                 ^~~~\n",
+         3},
+        {"source_bare_read_checked", ".pas", "program r(input, output);\nbegin\n  read\nend.\n", " --check", "", "", "",
+         "source_bare_read_checked.pas:3:3: error: read needs the variables to read in parentheses: read(x)\n"
+         "    3 |   read\n"
+         "      |   ^~~~\n",
+         3},
         // A warning goes before the run, which goes on; --check compiles
         // and does not run; --no-warnings silences the warning.
         {"source_warning", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", "", "", "", "1\n",
