@@ -47,6 +47,7 @@ set(MINIPAS_COMPILER_SOURCES
   src/explain/warn_subprograms.cpp
   src/explain/warn_statements.cpp
   src/explain/bare_calls.cpp
+  src/explain/call_details.cpp
 )
 list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 

@@ -109,7 +109,10 @@ std::vector<explained> cases() {
          "t.pas:6:13: error: missing 'end' at the end of line 6\n"
          "    6 |     write(1)\n"
          "      |             ^\n"
-         "  hint: every 'begin' needs its 'end'\n"},
+         "  hint: every 'begin' needs its 'end'\n"
+         "t.pas:5:3: note: this 'begin' has no 'end'\n"
+         "    5 |   begin\n"
+         "      |   ^~~~~\n"},
         {"comment_past_its_line", "var x: integer;\nbegin\n  x := 1; { set x\n  to one }\n  write(x)\nend.\n",
          "flex scanner jammed",
          "t.pas:4:11: error: comment opened at line 4, column 11 does not close on its line\n"
@@ -282,7 +285,121 @@ std::vector<explained> cases() {
          "t.pas:4:1: error: found the end of the file where ';' or 'end' was expected\n"
          "    3 |   write(1)\n"
          "    4 | \n"
-         "      | ^\n"},
+         "      | ^\n"
+         "t.pas:2:1: note: this 'begin' has no 'end'\n"
+         "    2 | begin\n"
+         "      | ^~~~~\n"},
+        // The call errors said in full, at the argument or name at fault.
+        {"array_bounds_differ",
+         "var a: array [0..9] of integer;\nprocedure q(t: array [1..10] of integer);\nbegin\nend;\nbegin\n  q(a)\nend.\n",
+         "Error:Parameter mismatch in line 7",
+         "t.pas:7:5: error: parameter 't' of procedure 'q' is array [1..10] of integer, but the argument 'a' is "
+         "array [0..9] of integer\n"
+         "    7 |   q(a)\n"
+         "      |     ^\n"
+         "  hint: an array goes only to a parameter of the same bounds and element type\n"},
+        {"array_for_a_number",
+         "var a: array [1..3] of real;\nvar s: real;\nfunction f(x: integer; y: real): real;\nbegin\n  f := y\nend;\n"
+         "begin\n  s := f(1, a)\nend.\n",
+         "Error:Parameter mismatch in line 9",
+         "t.pas:9:13: error: parameter 'y' of function 'f' is real, but the argument 'a' is array [1..3] of real\n"
+         "    9 |   s := f(1, a)\n"
+         "      |             ^\n"
+         "  hint: an array parameter takes a whole array; a number parameter one element, a[i]\n"},
+        {"too_many_arguments",
+         "var a: integer;\nprocedure q(x, y: integer);\nbegin\nend;\nbegin\n  q(a, 1, 2)\nend.\n",
+         "Error:Procedure called with wrong number of arguments in line 7",
+         "t.pas:7:3: error: procedure 'q' has 2 parameters, but the call gives 3 arguments\n"
+         "    7 |   q(a, 1, 2)\n"
+         "      |   ^\n"
+         "  hint: give one argument for each parameter, in the order of its header\n"},
+        {"argument_for_no_parameter",
+         "var a: integer;\nfunction seven: integer;\nbegin\n  seven := 7\nend;\nbegin\n  a := seven(1)\nend.\n",
+         "Error:Procedure called with wrong number of arguments in line 8",
+         "t.pas:8:8: error: function 'seven' has no parameters, but the call gives 1 argument\n"
+         "    8 |   a := seven(1)\n"
+         "      |        ^~~~~\n"
+         "  hint: give one argument for each parameter, in the order of its header\n"},
+        {"procedure_with_arguments_as_a_value",
+         "var a: integer;\nprocedure q(x: integer);\nbegin\nend;\nbegin\n  a := q(1) + 1\nend.\n",
+         "Error:Trying to get value of a function or a procedure in line 7",
+         "t.pas:7:8: error: procedure 'q' is used as a value, but a procedure gives none\n"
+         "    7 |   a := q(1) + 1\n"
+         "      |        ^\n"
+         "  hint: call it as a statement, or make it a function that sets its result\n"},
+        {"procedure_as_a_value", "var a: integer;\nprocedure q;\nbegin\nend;\nbegin\n  a := q\nend.\n",
+         "Error:Trying to get value of a function or a procedure in line 8",
+         "t.pas:7:8: error: procedure 'q' is used as a value, but a procedure gives none\n"
+         "    7 |   a := q\n"
+         "      |        ^\n"
+         "  hint: call it as a statement, or make it a function that sets its result\n"},
+        {"result_set_outside_the_function",
+         "function f(n: integer): integer;\nbegin\n  f := n\nend;\nbegin\n  f := 2\nend.\n",
+         "Error:Trying to get value of a function or a procedure in line 8",
+         "t.pas:7:3: error: function 'f' is given a value outside its own body\n"
+         "    7 |   f := 2\n"
+         "      |   ^\n"
+         "  hint: only the body of 'f' sets its result, with 'f := ...'\n"},
+        {"nested_subprogram",
+         "procedure q;\n  function g: integer;\n  begin\n    g := 1\n  end;\nbegin\nend;\nbegin\nend.\n",
+         "Error:syntax error in line 3",
+         "t.pas:3:3: error: found 'function' where 'var' or 'begin' was expected\n"
+         "    2 | procedure q;\n"
+         "    3 |   function g: integer;\n"
+         "      |   ^~~~~~~~\n"
+         "  hint: subprograms cannot be nested: declare 'g' on its own, before 'q'\n"},
+        {"variables_after_a_subprogram", "procedure q;\nbegin\nend;\nvar a: integer;\nbegin\nend.\n",
+         "Error:syntax error in line 5",
+         "t.pas:5:1: error: found 'var' where 'function', 'procedure' or 'begin' was expected\n"
+         "    4 | end;\n"
+         "    5 | var a: integer;\n"
+         "      | ^~~\n"
+         "  hint: variables are declared before the subprograms: move this 'var' above the first procedure or "
+         "function\n"},
+        {"write_with_a_width", "var x: real;\nbegin\n  write(x:0:2)\nend.\n", "Error:syntax error in line 4",
+         "t.pas:4:10: error: found ':' where ')' or ',' was expected\n"
+         "    3 | begin\n"
+         "    4 |   write(x:0:2)\n"
+         "      |          ^\n"
+         "  hint: write takes no width: write(x)\n"},
+        {"real_without_a_digit_after_the_point", "var x: real;\nbegin\n  x := 5.;\n  write(x)\nend.\n",
+         "Error:syntax error in line 4",
+         "t.pas:4:9: error: found '.' where ';' or 'end' was expected\n"
+         "    3 | begin\n"
+         "    4 |   x := 5.;\n"
+         "      |         ^\n"
+         "  hint: a real needs a digit after the point: 5.0\n"},
+        {"array_bound_from_a_variable", "var n: integer;\nvar a: array [1..n] of integer;\nbegin\nend.\n",
+         "Error:syntax error in line 3",
+         "t.pas:3:18: error: found 'n' where a number was expected\n"
+         "    2 | var n: integer;\n"
+         "    3 | var a: array [1..n] of integer;\n"
+         "      |                  ^\n"
+         "  hint: array bounds are numbers: give the largest size the program needs, as in array [1..100]\n"},
+        // The 'end' of an inner begin written at the indentation of the
+        // outer one: the inner begin is named, not the last one open.
+        {"missing_end_at_the_program_end",
+         "var i: integer;\nbegin\n  while i < 3 do\n  begin\n    i := i + 1;\n  write(i)\nend.\n",
+         "Error:syntax error in line 8",
+         "t.pas:8:4: error: found '.' where ';' or 'end' was expected\n"
+         "    7 |   write(i)\n"
+         "    8 | end.\n"
+         "      |    ^\n"
+         "t.pas:5:3: note: this 'begin' has no 'end'\n"
+         "    5 |   begin\n"
+         "      |   ^~~~~\n"},
+        {"nested_comment_in_declarations", "var x: integer; { a { b } c }\nbegin\nend.\n", "Error:syntax error in line 2",
+         "t.pas:2:27: error: found 'c' where 'var', 'function', 'procedure' or 'begin' was expected\n"
+         "    1 | program p(input, output);\n"
+         "    2 | var x: integer; { a { b } c }\n"
+         "      |                           ^\n"
+         "  hint: comments do not nest: the '}' at column 25 closed the one opened at line 2, column 17\n"},
+        {"nested_comment_in_a_statement", "var x: integer;\nbegin\n  x := 1 { outer { inner } still }\nend.\n",
+         "Error:Undeclared variable still in line 4",
+         "t.pas:4:28: error: 'still' is not declared\n"
+         "    4 |   x := 1 { outer { inner } still }\n"
+         "      |                            ^~~~~\n"
+         "  hint: comments do not nest: the '}' at column 26 closed the one opened at line 4, column 10\n"},
     };
 }
 
