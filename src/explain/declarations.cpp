@@ -1,5 +1,7 @@
 #include "explain/declarations.h"
 
+#include <algorithm>
+
 #include "parser/tokens.h"
 
 std::string type_words(const declared_type& t) {
@@ -9,31 +11,26 @@ std::string type_words(const declared_type& t) {
 }
 
 const declared_subprogram* declarations::subprogram(std::string_view name) const {
-    for (const declared_subprogram& s : subprograms)
-        if (s.name->text == name) return &s;
-    return nullptr;
+    auto it = subprogram_names.find(name);
+    return it == subprogram_names.end() ? nullptr : it->second;
 }
 
 const declared_subprogram* declarations::around(std::size_t at) const {
-    for (const declared_subprogram& s : subprograms)
-        if (at >= s.body && at <= s.body_end) return &s;
-    return nullptr;
+    // Bodies lie in the order of the source: the last that starts at or
+    // before `at`.
+    auto after = std::upper_bound(subprograms.begin(), subprograms.end(), at,
+                                  [](std::size_t k, const declared_subprogram& s) { return k < s.body; });
+    if (after == subprograms.begin()) return nullptr;
+    const declared_subprogram& s = *(after - 1);
+    return at <= s.body_end ? &s : nullptr;
 }
 
 const declared_name* declarations::variable(std::string_view name, const declared_subprogram* in) const {
-    const declared_name* found = nullptr;
-    // The later of two declarations of a name is the one in force.
-    auto look = [&](const std::vector<declared_name>& names) {
-        for (const declared_name& n : names)
-            if (n.token->text == name) found = &n;
-    };
     if (in) {
-        look(in->parameters);
-        look(in->locals);
-        if (found) return found;
+        if (auto it = in->own.find(name); it != in->own.end()) return it->second;
     }
-    look(globals);
-    return found;
+    auto it = global_names.find(name);
+    return it == global_names.end() ? nullptr : it->second;
 }
 
 namespace {
@@ -95,7 +92,27 @@ struct reader {
 
 }  // namespace
 
+namespace {
+
+declarations read_all(const std::vector<source_token>& tokens);
+
+}  // namespace
+
+// Read first, then indexed, as the vectors no longer move.
 declarations read_declarations(const std::vector<source_token>& tokens) {
+    declarations d = read_all(tokens);
+    for (const declared_name& n : d.globals) d.global_names[n.token->text] = &n;
+    for (declared_subprogram& s : d.subprograms) {
+        d.subprogram_names.emplace(s.name->text, &s);
+        for (const auto* names : {&s.parameters, &s.locals})
+            for (const declared_name& n : *names) s.own[n.token->text] = &n;
+    }
+    return d;
+}
+
+namespace {
+
+declarations read_all(const std::vector<source_token>& tokens) {
     declarations d;
     reader r{tokens};
     // program NAME ( input, output ) ;
@@ -128,3 +145,5 @@ declarations read_declarations(const std::vector<source_token>& tokens) {
     }
     return d;
 }
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "explain/source_text.h"
@@ -32,13 +33,18 @@ struct declared_subprogram {
     std::vector<declared_name> parameters;
     std::vector<declared_name> locals;
     // Token indices of the body's 'begin' and of its 'end' (or of the
-    // place the reading stopped).
-    std::size_t body = 0, body_end = 0;
+    // place the reading stopped); past every token when it has no body.
+    std::size_t body = static_cast<std::size_t>(-1), body_end = 0;
+    // Each parameter and local by name, the later of two declarations.
+    std::unordered_map<std::string_view, const declared_name*> own;
 };
 
 struct declarations {
     std::vector<declared_name> globals;
-    std::vector<declared_subprogram> subprograms;
+    std::vector<declared_subprogram> subprograms;  // in the order of the source
+    // By name, for look-ups in a program of any size.
+    std::unordered_map<std::string_view, const declared_name*> global_names;
+    std::unordered_map<std::string_view, const declared_subprogram*> subprogram_names;
 
     const declared_subprogram* subprogram(std::string_view name) const;
     // The subprogram whose body holds token `at`, or null.
