@@ -43,6 +43,11 @@ set(MINIPAS_COMPILER_SOURCES
   src/explain/hints.cpp
   src/explain/explain.cpp
   src/explain/warnings.cpp
+  src/explain/declarations.cpp
+  src/explain/warn_subprograms.cpp
+  src/explain/warn_statements.cpp
+  src/explain/bare_calls.cpp
+  src/explain/call_details.cpp
 )
 list(TRANSFORM MINIPAS_COMPILER_SOURCES PREPEND ${MINIPAS_ROOT}/)
 

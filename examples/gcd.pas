@@ -2,17 +2,19 @@
 program euclid(input, output);
 var count, a, b: integer;
 
-{ Parameters are passed by address: this changes the caller's x and y. }
+{ Parameters are passed by address: gcd works on copies, so a and b keep their values. }
 function gcd(x, y: integer): integer;
-var r: integer;
+var u, v, r: integer;
 begin
-  while y <> 0 do
+  u := x;
+  v := y;
+  while v <> 0 do
   begin
-    r := x mod y;
-    x := y;
-    y := r
+    r := u mod v;
+    u := v;
+    v := r
   end;
-  gcd := x
+  gcd := u
 end;
 
 begin

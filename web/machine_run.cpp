@@ -214,6 +214,12 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
         return r;
     }
     std::string warned = warnings(source, "program.pas");
+    // read or write alone: refused before the run, as minipas-vm does.
+    if (std::string bare = bare_read_write(source, "program.pas"); !bare.empty()) {
+        r.status = 3;
+        r.err = warned + bare;
+        return r;
+    }
     vm::source_info info = vm::source_info_of(c);
     kept_steps keep(r, from);
     std::istringstream in{std::string(input)};

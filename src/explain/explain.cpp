@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors/errors.h"
+#include "explain/call_details.h"
 #include "explain/expected.h"
 #include "explain/hints.h"
 #include "explain/source_text.h"
@@ -43,6 +44,57 @@ int open_comment_column(std::string_view source, int line) {
     return open;
 }
 
+// A comment that held a '{' of its own ends at the first '}', leaving the
+// rest of it as code: said when `found` lies in that rest.
+std::string nested_comment(std::string_view source, const source_token& found) {
+    std::string_view text = source_line(source, found.line);
+    std::size_t open = std::string_view::npos;
+    bool inner = false;
+    for (std::size_t i = 0; i < text.size() && static_cast<int>(i) + 1 < found.column; ++i) {
+        if (text[i] == '{') {
+            inner = open != std::string_view::npos;
+            if (!inner) open = i;
+        } else if (text[i] == '}' && open != std::string_view::npos) {
+            if (inner)
+                return "comments do not nest: the '}' at column " + std::to_string(i + 1) +
+                       " closed the one opened at line " + std::to_string(found.line) + ", column " +
+                       std::to_string(open + 1);
+            open = std::string_view::npos;
+        }
+    }
+    return "";
+}
+
+// The column of the first token on the line of tokens[k].
+int indent_of(const std::vector<source_token>& tokens, std::size_t k) {
+    while (k > 0 && !tokens[k].at_line_start) --k;
+    return tokens[k].column;
+}
+
+// The 'begin' before tokens[at] that has no 'end': one whose 'end' is
+// indented like an outer 'begin' (that 'end' was meant for the outer one),
+// else the innermost still open.  Null when every 'begin' is closed.
+const source_token* open_begin(const std::vector<source_token>& tokens, std::size_t at) {
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < at && k < tokens.size(); ++k) {
+        if (tokens[k].code == BEGIN) open.push_back(k);
+        if (tokens[k].code != END || open.empty()) continue;
+        std::size_t top = open.back();
+        open.pop_back();
+        if (!tokens[k].at_line_start || indent_of(tokens, top) == tokens[k].column) continue;
+        for (std::size_t outer : open)
+            if (indent_of(tokens, outer) == tokens[k].column) return &tokens[top];
+    }
+    return open.empty() ? nullptr : &tokens[open.back()];
+}
+
+std::string begin_note(std::string_view source, std::string_view file, const source_token* begin) {
+    if (!begin) return "";
+    return join({file, ":", std::to_string(begin->line), ":", std::to_string(begin->column),
+                 ": note: this 'begin' has no 'end'\n"}) +
+           show_line(source, begin->line) + show_caret(source, begin->line, begin->column, 5);
+}
+
 std::string explain_syntax(const compilation& c, int column, std::string_view source, std::string_view file) {
     const parse_tables& t = language_tables();
     std::vector<source_token> tokens = source_tokens(source);
@@ -68,7 +120,8 @@ std::string explain_syntax(const compilation& c, int column, std::string_view so
             std::string what = missing == 'e' ? "'end'" : "';'";
             return place(file, last.line, end) + "error: missing " + what + " at the end of line " +
                    std::to_string(last.line) + "\n" + context(source, last.line, end, 1, false) +
-                   hint_line(missing == 'e' ? "every 'begin' needs its 'end'" : "';' separates one statement or declaration from the next");
+                   hint_line(missing == 'e' ? "every 'begin' needs its 'end'" : "';' separates one statement or declaration from the next")+
+                   (missing == 'e' ? begin_note(source, file, open_begin(tokens, at)) : "");
         }
     }
 
@@ -81,9 +134,14 @@ std::string explain_syntax(const compilation& c, int column, std::string_view so
     for (int term : expected) codes.push_back(t.terminal_code[static_cast<std::size_t>(term)]);
     std::string what = "the end of the file";
     if (found.code != 0) what.assign("'").append(found.text).append("'");
+    std::string hint = nested_comment(source, found);
+    if (hint.empty()) hint = syntax_hint(tokens, at, codes);
+    // An 'end' wanted at the end of the program: name the 'begin' it closes.
+    bool end_wanted = std::find(codes.begin(), codes.end(), int{END}) != codes.end() &&
+                      ((found.code == '.' && at > 0 && tokens[at - 1].code == END) || found.code == 0);
     return place(file, found.line, found.column) + "error: found " + what + " where " + expected_phrase(t, expected) +
            " was expected\n" + context(source, found.line, found.column, static_cast<int>(found.text.size()), true) +
-           hint_line(syntax_hint(tokens, at, codes));
+           hint_line(hint) + (end_wanted ? begin_note(source, file, open_begin(tokens, at)) : "");
 }
 
 }  // namespace
@@ -122,15 +180,30 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
         } else if (!near.empty()) {
             hint = "did you mean '" + near + "'?";
         }
+        source_token here;
+        here.line = c.at.line;
+        here.column = column;
+        if (std::string nested = nested_comment(source, here); !nested.empty()) hint = nested;
     } else {
         // Another error at a token: the habit behind it, if one fits ('x = 5'
         // reads as a call of x).
         std::vector<source_token> tokens = source_tokens(source);
-        for (std::size_t k = 0; k < tokens.size(); ++k) {
+        std::size_t stop = 0;
+        for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+            if (tokens[k].line > c.at.line || (tokens[k].line == c.at.line && tokens[k].column > column)) break;
+            stop = k;
             if (tokens[k].line != c.at.line || tokens[k].column != column) continue;
             width = std::max<std::size_t>(tokens[k].text.size(), 1);
             hint = syntax_hint(tokens, k, {});
+            std::string nested = nested_comment(source, tokens[k]);
+            if (!nested.empty()) hint = nested;
         }
+        // A call's error said in full, at the argument or name at fault.
+        call_detail d = explain_call(c.message, tokens, stop);
+        if (d.at)
+            return place(file, d.at->line, d.at->column) + "error: " + d.text + "\n" +
+                   context(source, d.at->line, d.at->column, static_cast<int>(d.at->text.size()), false) +
+                   hint_line(d.hint);
     }
     return place(file, c.at.line, column) + "error: " + message + "\n" +
            context(source, c.at.line, column, static_cast<int>(width), false) + hint_line(hint);

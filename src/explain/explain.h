@@ -22,3 +22,12 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
 // One line "FILE:LINE:COLUMN: warning: TEXT" for each piece of code in a
 // program that compiled which does not do what it seems to say.
 std::string warnings(std::string_view source, std::string_view file);
+
+// A program calling read or write without arguments ('write;') compiles, into
+// a call the machine cannot load: for each such call, an error line with its
+// place and what to write, the source line and a caret; empty when none.
+std::string bare_read_write(std::string_view source, std::string_view file);
+
+// What read or write needs, said for a call of either without arguments;
+// empty for another name.
+std::string read_write_hint(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "explain/explain.h"
 #include "parser/tokens.h"
 
 namespace {
@@ -69,9 +70,38 @@ std::string syntax_hint(const std::vector<source_token>& tokens, std::size_t at,
     if (found.code == END && prev.code == ';') return "';' separates statements: none after the last one, before 'end'";
     if (found.code == ',' && has(expected, ']'))
         return "an array has one index: keep a table in one array, at row * width + column";
+    if (is(found, ')') && is(prev, '(') && before.code == ID && !read_write_hint(before.text).empty())
+        return read_write_hint(before.text);
     if (is(found, ')') && is(prev, '(') && before.code == ID)
         return "a subprogram without parameters is called by its name alone: '" + std::string(before.text) + "', not '" +
                std::string(before.text) + "()'";
+    if (found.code == ID && has(expected, NUM) && !has(expected, ID))
+        return "array bounds are numbers: give the largest size the program needs, as in array [1..100]";
+    if (is(found, '.') && prev.code == NUM && touching(prev, found) && prev.text.find_first_of(".eE") == std::string_view::npos)
+        return join({"a real needs a digit after the point: ", prev.text, ".0"});
+    if ((found.code == FUNCTION || found.code == PROCEDURE) && has(expected, BEGIN) && !has(expected, FUNCTION)) {
+        // The header this one stands in.
+        std::string_view outer;
+        for (std::size_t k = at; k-- > 1;)
+            if ((tokens[k - 1].code == FUNCTION || tokens[k - 1].code == PROCEDURE) && tokens[k].code == ID) {
+                outer = tokens[k].text;
+                break;
+            }
+        return join({"subprograms cannot be nested: declare '", next.text, "' on its own, before '", outer, "'"});
+    }
+    if (found.code == VAR && has(expected, FUNCTION) && !has(expected, VAR))
+        return "variables are declared before the subprograms: move this 'var' above the first procedure or function";
+    if (found.code == ':') {
+        // Inside the parentheses of a write.
+        int depth = 0;
+        for (std::size_t k = at; k-- > 0;) {
+            if (is(tokens[k], ')')) ++depth;
+            else if (is(tokens[k], '(') && depth-- == 0) {
+                if (k > 0 && tokens[k - 1].text == "write") return "write takes no width: write(x)";
+                break;
+            }
+        }
+    }
     if (found.code == SIGN && has(expected, NUM) && !has(expected, ID))
         return "array bounds are numbers without a sign: start at 0 and shift the index";
     if (found.code == SIGN && (prev.code == MULOP || prev.code == SIGN || prev.code == OR))

@@ -38,58 +38,55 @@ const keyword* find_keyword(std::string_view word) {
 
 }  // namespace
 
-std::vector<source_token> source_tokens(std::string_view s) {
-    std::vector<source_token> out;
-    std::size_t i = 0, line_start = 0;
-    int line = 1;
-    bool fresh_line = true;
-    auto peek = [&](std::size_t k) { return i + k < s.size() ? s[i + k] : '\0'; };
-    while (i < s.size()) {
-        char c = s[i];
-        if (c == '\n') { ++line; line_start = ++i; fresh_line = true; continue; }
-        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+source_token token_reader::next() {
+    const std::string_view s = s_;
+    auto peek = [&](std::size_t k) { return i_ + k < s.size() ? s[i_ + k] : '\0'; };
+    while (!done_ && i_ < s.size()) {
+        char c = s[i_];
+        if (c == '\n') { ++line_; line_start_ = ++i_; fresh_line_ = true; continue; }
+        if (c == ' ' || c == '\t' || c == '\r') { ++i_; continue; }
         if (c == '{') {
-            std::size_t close = s.find_first_of("}\n", i);
-            if (close == std::string_view::npos) { i = s.size(); break; }
-            if (s[close] == '\n') break;  // the scanner stops here
-            i = close + 1;
+            std::size_t close = s.find_first_of("}\n", i_);
+            if (close == std::string_view::npos) { i_ = s.size(); break; }
+            if (s[close] == '\n') { done_ = true; break; }  // the scanner stops here
+            i_ = close + 1;
             continue;
         }
         source_token t;
-        t.line = line;
-        t.column = static_cast<int>(i - line_start) + 1;
-        t.at_line_start = fresh_line;
-        fresh_line = false;
-        std::size_t start = i++;
+        t.line = line_;
+        t.column = static_cast<int>(i_ - line_start_) + 1;
+        t.at_line_start = fresh_line_;
+        fresh_line_ = false;
+        std::size_t start = i_++;
         switch (c) {
-        case '.': t.code = peek(0) == '.' ? (++i, int{DOTDOT}) : int{'.'}; break;
-        case ':': t.code = peek(0) == '=' ? (++i, int{ASSIGNOP}) : int{':'}; break;
+        case '.': t.code = peek(0) == '.' ? (++i_, int{DOTDOT}) : int{'.'}; break;
+        case ':': t.code = peek(0) == '=' ? (++i_, int{ASSIGNOP}) : int{':'}; break;
         case '<':
             t.code = RELOP;
-            t.value = peek(0) == '=' ? (++i, 5) : peek(0) == '>' ? (++i, 1) : 4;
+            t.value = peek(0) == '=' ? (++i_, 5) : peek(0) == '>' ? (++i_, 1) : 4;
             break;
-        case '>': t.code = RELOP; t.value = peek(0) == '=' ? (++i, 3) : 2; break;
+        case '>': t.code = RELOP; t.value = peek(0) == '=' ? (++i_, 3) : 2; break;
         case '=': t.code = RELOP; t.value = 0; break;
         case '*': t.code = MULOP; t.value = 0; break;
         case '/': t.code = MULOP; t.value = 1; break;
         case '+': case '-': t.code = SIGN; t.value = c; break;
         default:
             if (is_letter(c) || c == '_') {
-                while (i < s.size() && is_idchar(s[i])) ++i;
-                const keyword* k = find_keyword(s.substr(start, i - start));
+                while (i_ < s.size() && is_idchar(s[i_])) ++i_;
+                const keyword* k = find_keyword(s.substr(start, i_ - start));
                 t.code = k ? k->code : ID;
                 t.value = k ? k->value : 0;
             } else if (is_digit(c)) {
-                while (is_digit(peek(0))) ++i;
+                while (is_digit(peek(0))) ++i_;
                 if (peek(0) == '.' && is_digit(peek(1))) {
-                    i += 2;
-                    while (is_digit(peek(0))) ++i;
+                    i_ += 2;
+                    while (is_digit(peek(0))) ++i_;
                 }
                 if (peek(0) == 'e' || peek(0) == 'E') {
                     std::size_t skip = (peek(1) == '+' || peek(1) == '-') ? 2 : 1;
                     if (is_digit(peek(skip))) {
-                        i += skip + 1;
-                        while (is_digit(peek(0))) ++i;
+                        i_ += skip + 1;
+                        while (is_digit(peek(0))) ++i_;
                     }
                 }
                 t.code = NUM;
@@ -97,13 +94,21 @@ std::vector<source_token> source_tokens(std::string_view s) {
                 t.code = static_cast<signed char>(c);
             }
         }
-        t.text = s.substr(start, i - start);
-        out.push_back(t);
+        t.text = s.substr(start, i_ - start);
+        return t;
     }
+    done_ = true;
     source_token end;
-    end.line = line;
-    end.column = static_cast<int>(i - line_start) + 1;
-    out.push_back(end);
+    end.line = line_;
+    end.column = static_cast<int>(i_ - line_start_) + 1;
+    return end;
+}
+
+std::vector<source_token> source_tokens(std::string_view source) {
+    std::vector<source_token> out;
+    token_reader reader(source);
+    do out.push_back(reader.next());
+    while (out.back().code != 0);
     return out;
 }
 

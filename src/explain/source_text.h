@@ -21,6 +21,21 @@ struct source_token {
 // Line `n` (from 1) without its end of line; empty past the end.
 std::string_view source_line(std::string_view source, int n);
 
+// The tokens one at a time, for a pass that needs only the last few: after
+// the last, an end token (code 0), again on every later call.
+class token_reader {
+public:
+    explicit token_reader(std::string_view source) : s_(source) {}
+    source_token next();
+
+private:
+    std::string_view s_;
+    std::size_t i_ = 0, line_start_ = 0;
+    int line_ = 1;
+    bool fresh_line_ = true;
+    bool done_ = false;  // stopped at a comment that does not close on its line
+};
+
 // Every token up to the end of the text, or up to a comment that does not
 // close on its line, then one end token.
 std::vector<source_token> source_tokens(std::string_view source);

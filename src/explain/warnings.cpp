@@ -1,5 +1,6 @@
 // Warnings: a light scan of the tokens of a program that compiled, for code
 // that compiles into something other than it seems to say.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "explain/explain.h"
 #include "explain/source_text.h"
+#include "explain/warning_list.h"
 #include "parser/tokens.h"
 
 namespace {
@@ -30,12 +32,9 @@ bool outside_32_bits(std::string_view digits, std::int32_t& taken) {
 
 struct scanner {
     const std::vector<source_token>& tokens;
-    std::string_view file;
-    std::string out;
+    warning_list& out;
 
-    void warn(const source_token& t, const std::string& text) {
-        out += join({file, ":", std::to_string(t.line), ":", std::to_string(t.column), ": warning: ", text, "\n"});
-    }
+    void warn(const source_token& t, const std::string& text) { out.add(t, text); }
 
     // An 'and' or 'or' directly in an operand of the comparison at k: it is
     // applied first, whatever the spacing says.
@@ -145,9 +144,24 @@ struct scanner {
 
 }  // namespace
 
+std::string warning_list::lines(std::string_view file) {
+    std::stable_sort(entries.begin(), entries.end(), [](const entry& a, const entry& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    std::string out;
+    for (const entry& e : entries)
+        out += join({file, ":", std::to_string(e.line), ":", std::to_string(e.column), ": warning: ", e.text, "\n"});
+    return out;
+}
+
 std::string warnings(std::string_view source, std::string_view file) {
     std::vector<source_token> tokens = source_tokens(source);
-    scanner s{tokens, file, {}};
+    warning_list found;
+    scanner s{tokens, found};
     s.run();
-    return s.out;
+    declarations d = read_declarations(tokens);
+    warn_subprograms(tokens, d, found);
+    warn_divisions(tokens, d, found);
+    warn_indentation(tokens, found);
+    return found.lines(file);
 }

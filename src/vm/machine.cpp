@@ -161,7 +161,26 @@ void machine::run_loops() {
         }
         if (loop<true, Checked>()) return;
     }
-    loop<false, Checked>();
+    run_unobserved<Checked>();
+}
+
+// The chunks use the observed window's way of stopping: the loop's budget
+// runs out at the chunk's end, where it tests for the step limit anyway,
+// with the rest held back.
+template <bool Checked>
+void machine::run_unobserved() {
+    if (!cfg_.interrupt) {
+        loop<false, Checked>();
+        return;
+    }
+    std::uint64_t left = regs_.budget;
+    for (;;) {
+        held_ = left - std::min(left, interrupt_chunk);
+        regs_.budget = left - held_;
+        if (loop<false, Checked>()) break;
+        left = regs_.budget;
+    }
+    held_ = 0;
 }
 
 std::string machine::callee_name(std::int32_t call) const {
@@ -400,6 +419,10 @@ bool machine::loop() {
             }
             if (budget == 0) [[unlikely]] {
                 if (held_ == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
+                if (cfg_.interrupt && *cfg_.interrupt) {
+                    interrupted_ = true;
+                    fault("interrupted");
+                }
                 regs_ = machine_registers{ip, sp, bp, held_};
                 return false;
             }

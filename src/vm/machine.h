@@ -2,6 +2,7 @@
 // registers PC, SP and BP, and the interpreter loop over a decoded program.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
@@ -30,7 +31,13 @@ struct machine_config {
     // The first step the observer is told of: the steps before it run
     // unobserved, so a caller may watch any stretch of a long run.
     std::uint64_t observed_from = 0;
+    // Set (by a signal handler) to stop the run where it is; looked at
+    // between chunks of `interrupt_chunk` steps, never on a step.  May be null.
+    const volatile std::sig_atomic_t* interrupt = nullptr;
 };
+
+// Steps between two looks at the interrupt flag: a few milliseconds.
+constexpr std::uint64_t interrupt_chunk = std::uint64_t{1} << 22;
 
 // The longest input token read: a longer one is an invalid number.
 constexpr std::size_t max_input_token = 4096;
@@ -47,6 +54,8 @@ public:
     void run();
 
     std::uint64_t steps() const { return steps_; }
+    // The run was stopped by its interrupt flag.
+    bool interrupted() const { return interrupted_; }
 
 private:
     // Runs until the program ends (true), or, observed, until the observed
@@ -55,6 +64,10 @@ private:
     bool loop();
     template <bool Checked>
     void run_loops();
+    // The unobserved loop to the end, in chunks when there is an interrupt
+    // flag to look at.
+    template <bool Checked>
+    void run_unobserved();
 
     // A checked run: the message for a read of the cell at `addr` that has
     // no value yet, with `bp` the frame pointer of the instruction reading.
@@ -79,6 +92,7 @@ private:
     // observed window: its budget runs out at the window, where the loop
     // tests for the step limit anyway, and it hands over.  0 otherwise.
     std::uint64_t held_ = 0;
+    bool interrupted_ = false;
     std::unique_ptr<unsigned char[], free_deleter> mem_;
     std::istream& in_;
     output_buffer out_;

@@ -1,8 +1,9 @@
 // minipas-vm: loads an assembly file written by minipas and runs it, or
 // compiles a PROG.pas in this process and runs that.
 // Exit status: the program's 0, 2 for a bad command line or unreadable file,
-// 3 for a file that does not load or a run that ends in an error; from
-// source, minipas's status for a source it cannot open or compile.
+// 3 for a file that does not load or a run that ends in an error, 130 for a
+// run stopped by Ctrl-C; from source, minipas's status for a source it cannot
+// open or compile.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "errors/errors.h"
@@ -44,6 +46,22 @@ bool write_file(const std::string& path, const std::string& text) {
     if (!f) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && ok;
+}
+
+// Ctrl-C: the run stops at its next look at the flag and says where it
+// was.  The handler is reset by its first call, so a second Ctrl-C ends a
+// run that is waiting for input.
+volatile std::sig_atomic_t interrupted = 0;
+
+void on_interrupt(int) { interrupted = 1; }
+
+void stop_on_interrupt(vm::run_settings& settings) {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    settings.config.interrupt = &interrupted;
 }
 
 // Takes what is written and keeps none of it.
@@ -115,10 +133,16 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
         }
         return c.status;
     }
+    const bool read = read_file(opt.file, text);
     try {
-        if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
+        if (!opt.no_warnings && read) std::cerr << warnings(text, opt.file);
     } catch (const std::bad_alloc&) {
         // Advice only: the program runs without it.
+    }
+    // Refused before anything runs: the machine would not load it.
+    if (std::string bare = read ? bare_read_write(text, opt.file) : ""; !bare.empty()) {
+        std::cerr << bare;
+        return 3;
     }
     std::string().swap(text);
     std::cerr.flush();
@@ -165,6 +189,7 @@ int main(int argc, char** argv) {
     settings.trace = opt.trace;
     settings.stats = opt.stats;
     settings.checked = !opt.unchecked;
+    stop_on_interrupt(settings);
     std::string text;
     if (opt.source()) {
         // As minipas says it: a trailing space and no file name.

@@ -32,11 +32,9 @@ std::string called(const program& prog, std::int32_t call) {
     return "  in " + who + ", called at " + at + "\n";
 }
 
-// The error line, then the active subprograms innermost first.  Endless
-// recursion would list millions: the ten innermost and ten outermost do.
-int report(std::ostream& err, const program& prog, const stop& e) {
-    err << "Runtime error: " << e.message << " at " << where(prog, prog.code[static_cast<std::size_t>(e.at)])
-        << '\n';
+// The active subprograms innermost first.  Endless recursion would list
+// millions: the ten innermost and ten outermost do.
+void calls(std::ostream& err, const program& prog, const stop& e) {
     constexpr std::size_t ends = 10;
     const std::size_t n = e.calls.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -47,7 +45,22 @@ int report(std::ostream& err, const program& prog, const stop& e) {
         err << called(prog, e.calls[n - 1 - i]);
     }
     err << "  in the main program\n";
+}
+
+// The error line, then the call chain.
+int report(std::ostream& err, const program& prog, const stop& e) {
+    err << "Runtime error: " << e.message << " at " << where(prog, prog.code[static_cast<std::size_t>(e.at)])
+        << '\n';
+    calls(err, prog, e);
     return 3;
+}
+
+// Ctrl-C: where the run was, as for an error, and how far it had come.
+int report_interrupt(std::ostream& err, const program& prog, const stop& e, std::uint64_t steps) {
+    err << "Interrupted at " << where(prog, prog.code[static_cast<std::size_t>(e.at)]) << " after " << steps
+        << " steps\n";
+    calls(err, prog, e);
+    return 130;
 }
 
 // Both the trace and a caller's observer see every step.
@@ -117,7 +130,7 @@ int run_loaded(const program& prog, std::istream& in, std::ostream& out, std::os
     try {
         m.run();
     } catch (const stop& e) {
-        status = report(err, prog, e);
+        status = m.interrupted() ? report_interrupt(err, prog, e, m.steps()) : report(err, prog, e);
     }
     if (settings.stats) {
         // CPU time as well as wall time: on a busy machine only the former

@@ -1,13 +1,16 @@
 // Keeps docs/language.md honest: every program in it is compiled, and run
 // where the guide shows what it prints, from its assembly and checked from
 // its source; every row of its table of Pascal habits is checked against
-// the compiler or a checked run (see guide.h for the conventions).
+// the compiler or a checked run (see guide.h for the conventions); the
+// sentences that say what a run does are run too.
 // Usage: guide_runner MINIPAS MINIPAS_VM GUIDE.md [gtest options]
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,79 @@ void check_habit(const guide::habit_row& row, const guide::program& habit, const
     check_program(fix);
 }
 
+// What the guide says a run does, each sentence beside a program whose run
+// shows it: the sentence must stand in the guide (blanks and line breaks
+// aside), and the run must do what it says.
+struct claim {
+    const char* name;
+    const char* sentence;
+    std::string program;  // a whole program, run from its source as prog.pas
+    std::string args;     // minipas-vm's options before the file
+    int status;
+    std::string out;
+    std::string err_start;  // the start of standard error
+};
+
+const std::string claim_head = "program c(input, output);\n";
+
+std::vector<claim> claims() {
+    const std::string overflow = claim_head + "var x: integer;\nbegin\n  x := 2147483647;\n  x := x + 1;\n  write(x)\nend.\n";
+    return {
+        {"index_checked",
+         "Indexes are checked when a program runs from its source: an index outside the bounds stops the run with a "
+         "runtime error.",
+         claim_head + "var a: array [1..5] of integer;\nvar i: integer;\nbegin\n  i := 6;\n  a[i] := 1\nend.\n", "", 3,
+         "", "Runtime error: index 6 is outside a[1..5] at line 6 "},
+        {"index_unchecked",
+         "Only an unchecked run reads or overwrites whatever lies next to the array",
+         claim_head + "var a: array [1..5] of integer;\nvar i: integer;\nbegin\n  i := 6;\n  a[i] := 1;\n  write(7)\nend.\n",
+         " --unchecked", 0, "7\n", ""},
+        {"overflow_checked",
+         "arithmetic that goes past either end stops a checked run with an integer overflow", overflow, "", 3, "",
+         "Runtime error: integer overflow in 2147483647 + 1 at line 5 "},
+        {"overflow_unchecked", "(an unchecked run wraps around to the other end)", overflow, " --unchecked", 0,
+         "-2147483648\n", ""},
+        {"division_by_zero", "Dividing by zero, with `/`, `div` or `mod`, stops the program with a runtime error.",
+         claim_head + "var x: integer;\nbegin\n  x := 0;\n  write(7 mod x)\nend.\n", " --unchecked", 3, "",
+         "Runtime error: division by zero at line 5 "},
+        {"bare_write_refused",
+         "`write;` and `read;` compile (into calls of subprograms no program has), but `minipas-vm` refuses to run "
+         "such a program, before anything runs, naming each of them: `write needs the values to write in "
+         "parentheses: write(x)`.",
+         claim_head + "begin\n  write(1);\n  write\nend.\n", "", 3, "",
+         "prog.pas:4:3: error: write needs the values to write in parentheses: write(x)\n"},
+        {"parameter_warned",
+         "a function that assigns to one of its parameters (which changes the caller's variable;",
+         claim_head + "var k: integer;\nfunction f(n: integer): integer;\nbegin\n  n := 0;\n  f := 1\nend;\n"
+                      "begin\n  k := 5;\n  write(f(k), k)\nend.\n",
+         "", 0, "1\n0\n", "prog.pas:5:3: warning: every parameter is passed by address"},
+        {"division_warned", "(`mean := sum / n` stores 1.0 for 5 / 3)",
+         claim_head + "var sum, n: integer;\nvar mean: real;\nbegin\n  sum := 5;\n  n := 3;\n  mean := sum / n;\n"
+                      "  write(mean)\nend.\n",
+         "", 0, "1.0\n", "prog.pas:7:15: warning: '/' of two integers"},
+    };
+}
+
+std::string one_spaced(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\n' || c == '\t';
+        if (!blank) out += c;
+        else if (!out.empty() && out.back() != ' ') out += ' ';
+    }
+    return out;
+}
+
+void check_claim(const claim& c, const std::string& guide_text) {
+    EXPECT_NE(one_spaced(guide_text).find(one_spaced(c.sentence)), std::string::npos) << "not in the guide: " << c.sentence;
+    scratch s;
+    std::ofstream(fs::path(s) / "prog.pas", std::ios::binary) << c.program;
+    result r = vmtest::run("cd " + quote(fs::path(s).string()) + " && " + quote(vm) + c.args + " prog.pas", "", s);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start) << r.err;
+}
+
 // A test whose body is a function, for tests registered at run time.
 class body_test : public testing::Test {
 public:
@@ -201,5 +277,7 @@ int main(int argc, char** argv) {
         add("PascalHabit", "habit_" + std::to_string(n),
             [r = row, h = d.habits.at(n), f = d.fixes.at(n)] { check_habit(r, h, f); });
     }
+    const std::string text = slurp(argv[3]);
+    for (const claim& c : claims()) add("GuideClaim", c.name, [c, text] { check_claim(c, text); });
     return RUN_ALL_TESTS();
 }

@@ -109,6 +109,12 @@ std::vector<explained> cases() {
          "    8 |   x := seven();\n"
          "      |              ^\n"
          "  hint: a subprogram without parameters is called by its name alone: 'seven', not 'seven()'\n"},
+        {"write_with_empty_parentheses", "begin\n  write()\nend.\n", "Error:syntax error in line 3",
+         "t.pas:3:9: error: found ')' where a name, '(', a number, '+' or '-' or 'not' was expected\n"
+         "    2 | begin\n"
+         "    3 |   write()\n"
+         "      |         ^\n"
+         "  hint: write needs the values to write in parentheses: write(x)\n"},
         {"missing_semicolon", "var x: integer;\nbegin\n  x := 1\n  write(x)\nend.\n",
          "Error:syntax error in line 5",
          "t.pas:4:9: error: missing ';' at the end of line 4\n"
@@ -120,7 +126,10 @@ std::vector<explained> cases() {
          "t.pas:6:13: error: missing 'end' at the end of line 6\n"
          "    6 |     write(1)\n"
          "      |             ^\n"
-         "  hint: every 'begin' needs its 'end'\n"},
+         "  hint: every 'begin' needs its 'end'\n"
+         "t.pas:5:3: note: this 'begin' has no 'end'\n"
+         "    5 |   begin\n"
+         "      |   ^~~~~\n"},
         {"comment_past_its_line", "var x: integer;\nbegin\n  x := 1; { set x\n  to one }\n  write(x)\nend.\n",
          "flex scanner jammed",
          "t.pas:4:11: error: comment opened at line 4, column 11 does not close on its line\n"
@@ -317,7 +326,121 @@ std::vector<explained> cases() {
          "t.pas:4:1: error: found the end of the file where ';' or 'end' was expected\n"
          "    3 |   write(1)\n"
          "    4 | \n"
-         "      | ^\n"},
+         "      | ^\n"
+         "t.pas:2:1: note: this 'begin' has no 'end'\n"
+         "    2 | begin\n"
+         "      | ^~~~~\n"},
+        // The call errors said in full, at the argument or name at fault.
+        {"array_bounds_differ",
+         "var a: array [0..9] of integer;\nprocedure q(t: array [1..10] of integer);\nbegin\nend;\nbegin\n  q(a)\nend.\n",
+         "Error:Parameter mismatch in line 7",
+         "t.pas:7:5: error: parameter 't' of procedure 'q' is array [1..10] of integer, but the argument 'a' is "
+         "array [0..9] of integer\n"
+         "    7 |   q(a)\n"
+         "      |     ^\n"
+         "  hint: an array goes only to a parameter of the same bounds and element type\n"},
+        {"array_for_a_number",
+         "var a: array [1..3] of real;\nvar s: real;\nfunction f(x: integer; y: real): real;\nbegin\n  f := y\nend;\n"
+         "begin\n  s := f(1, a)\nend.\n",
+         "Error:Parameter mismatch in line 9",
+         "t.pas:9:13: error: parameter 'y' of function 'f' is real, but the argument 'a' is array [1..3] of real\n"
+         "    9 |   s := f(1, a)\n"
+         "      |             ^\n"
+         "  hint: an array parameter takes a whole array; a number parameter one element, a[i]\n"},
+        {"too_many_arguments",
+         "var a: integer;\nprocedure q(x, y: integer);\nbegin\nend;\nbegin\n  q(a, 1, 2)\nend.\n",
+         "Error:Procedure called with wrong number of arguments in line 7",
+         "t.pas:7:3: error: procedure 'q' has 2 parameters, but the call gives 3 arguments\n"
+         "    7 |   q(a, 1, 2)\n"
+         "      |   ^\n"
+         "  hint: give one argument for each parameter, in the order of its header\n"},
+        {"argument_for_no_parameter",
+         "var a: integer;\nfunction seven: integer;\nbegin\n  seven := 7\nend;\nbegin\n  a := seven(1)\nend.\n",
+         "Error:Procedure called with wrong number of arguments in line 8",
+         "t.pas:8:8: error: function 'seven' has no parameters, but the call gives 1 argument\n"
+         "    8 |   a := seven(1)\n"
+         "      |        ^~~~~\n"
+         "  hint: give one argument for each parameter, in the order of its header\n"},
+        {"procedure_with_arguments_as_a_value",
+         "var a: integer;\nprocedure q(x: integer);\nbegin\nend;\nbegin\n  a := q(1) + 1\nend.\n",
+         "Error:Trying to get value of a function or a procedure in line 7",
+         "t.pas:7:8: error: procedure 'q' is used as a value, but a procedure gives none\n"
+         "    7 |   a := q(1) + 1\n"
+         "      |        ^\n"
+         "  hint: call it as a statement, or make it a function that sets its result\n"},
+        {"procedure_as_a_value", "var a: integer;\nprocedure q;\nbegin\nend;\nbegin\n  a := q\nend.\n",
+         "Error:Trying to get value of a function or a procedure in line 8",
+         "t.pas:7:8: error: procedure 'q' is used as a value, but a procedure gives none\n"
+         "    7 |   a := q\n"
+         "      |        ^\n"
+         "  hint: call it as a statement, or make it a function that sets its result\n"},
+        {"result_set_outside_the_function",
+         "function f(n: integer): integer;\nbegin\n  f := n\nend;\nbegin\n  f := 2\nend.\n",
+         "Error:Trying to get value of a function or a procedure in line 8",
+         "t.pas:7:3: error: function 'f' is given a value outside its own body\n"
+         "    7 |   f := 2\n"
+         "      |   ^\n"
+         "  hint: only the body of 'f' sets its result, with 'f := ...'\n"},
+        {"nested_subprogram",
+         "procedure q;\n  function g: integer;\n  begin\n    g := 1\n  end;\nbegin\nend;\nbegin\nend.\n",
+         "Error:syntax error in line 3",
+         "t.pas:3:3: error: found 'function' where 'var' or 'begin' was expected\n"
+         "    2 | procedure q;\n"
+         "    3 |   function g: integer;\n"
+         "      |   ^~~~~~~~\n"
+         "  hint: subprograms cannot be nested: declare 'g' on its own, before 'q'\n"},
+        {"variables_after_a_subprogram", "procedure q;\nbegin\nend;\nvar a: integer;\nbegin\nend.\n",
+         "Error:syntax error in line 5",
+         "t.pas:5:1: error: found 'var' where 'function', 'procedure' or 'begin' was expected\n"
+         "    4 | end;\n"
+         "    5 | var a: integer;\n"
+         "      | ^~~\n"
+         "  hint: variables are declared before the subprograms: move this 'var' above the first procedure or "
+         "function\n"},
+        {"write_with_a_width", "var x: real;\nbegin\n  write(x:0:2)\nend.\n", "Error:syntax error in line 4",
+         "t.pas:4:10: error: found ':' where ')' or ',' was expected\n"
+         "    3 | begin\n"
+         "    4 |   write(x:0:2)\n"
+         "      |          ^\n"
+         "  hint: write takes no width: write(x)\n"},
+        {"real_without_a_digit_after_the_point", "var x: real;\nbegin\n  x := 5.;\n  write(x)\nend.\n",
+         "Error:syntax error in line 4",
+         "t.pas:4:9: error: found '.' where ';' or 'end' was expected\n"
+         "    3 | begin\n"
+         "    4 |   x := 5.;\n"
+         "      |         ^\n"
+         "  hint: a real needs a digit after the point: 5.0\n"},
+        {"array_bound_from_a_variable", "var n: integer;\nvar a: array [1..n] of integer;\nbegin\nend.\n",
+         "Error:syntax error in line 3",
+         "t.pas:3:18: error: found 'n' where a number was expected\n"
+         "    2 | var n: integer;\n"
+         "    3 | var a: array [1..n] of integer;\n"
+         "      |                  ^\n"
+         "  hint: array bounds are numbers: give the largest size the program needs, as in array [1..100]\n"},
+        // The 'end' of an inner begin written at the indentation of the
+        // outer one: the inner begin is named, not the last one open.
+        {"missing_end_at_the_program_end",
+         "var i: integer;\nbegin\n  while i < 3 do\n  begin\n    i := i + 1;\n  write(i)\nend.\n",
+         "Error:syntax error in line 8",
+         "t.pas:8:4: error: found '.' where ';' or 'end' was expected\n"
+         "    7 |   write(i)\n"
+         "    8 | end.\n"
+         "      |    ^\n"
+         "t.pas:5:3: note: this 'begin' has no 'end'\n"
+         "    5 |   begin\n"
+         "      |   ^~~~~\n"},
+        {"nested_comment_in_declarations", "var x: integer; { a { b } c }\nbegin\nend.\n", "Error:syntax error in line 2",
+         "t.pas:2:27: error: found 'c' where 'var', 'function', 'procedure' or 'begin' was expected\n"
+         "    1 | program p(input, output);\n"
+         "    2 | var x: integer; { a { b } c }\n"
+         "      |                           ^\n"
+         "  hint: comments do not nest: the '}' at column 25 closed the one opened at line 2, column 17\n"},
+        {"nested_comment_in_a_statement", "var x: integer;\nbegin\n  x := 1 { outer { inner } still }\nend.\n",
+         "Error:Undeclared variable still in line 4",
+         "t.pas:4:28: error: 'still' is not declared\n"
+         "    4 |   x := 1 { outer { inner } still }\n"
+         "      |                            ^~~~~\n"
+         "  hint: comments do not nest: the '}' at column 26 closed the one opened at line 4, column 10\n"},
     };
 }
 
@@ -371,11 +494,58 @@ std::vector<warned> warning_cases() {
         {"argument_in_parentheses",
          "var n: integer;\nprocedure bump(k: integer);\nbegin\n  k := k + 1\nend;\nbegin\n  bump((n));\n  write(n)\nend.\n",
          "t.pas:8:8: warning: (n) is still passed by address: the call can change n\n"},
+        {"function_changes_its_parameter",
+         "var i: integer;\nfunction pow(base: real; ex: integer): real;\nvar r: real;\nbegin\n  r := 1.0;\n"
+         "  while ex > 0 do\n  begin\n    r := r * base;\n    ex := ex - 1\n  end;\n  ex := 0;\n  pow := r\nend;\n"
+         "begin\n  i := 2;\n  write(pow(2.0, i))\nend.\n",
+         "t.pas:10:5: warning: every parameter is passed by address: this changes the caller's variable passed as 'ex'; "
+         "copy it into a local and change that\n"},
+        {"function_reads_into_an_element_parameter",
+         "var t: array [1..3] of integer;\nfunction fill(a: array [1..3] of integer): integer;\nbegin\n"
+         "  read(a[1], a[2]);\n  fill := 2\nend;\nbegin\n  write(fill(t))\nend.\n",
+         "t.pas:5:8: warning: every parameter is passed by address: this changes the caller's variable passed as 'a'; "
+         "copy it into a local and change that\n"},
+        {"local_hides_the_result", "function f(n: integer): integer;\nvar f: integer;\nbegin\n  f := n\nend;\nbegin\n  write(f(3))\nend.\n",
+         "t.pas:3:5: warning: 'f' here hides the result of function 'f': 'f := ...' sets this variable, not the result; "
+         "give it another name\n"},
+        {"integer_slash_into_a_real", "var sum, n: integer;\nvar mean: real;\nbegin\n  sum := 5; n := 3;\n  mean := sum / n\nend.\n",
+         "t.pas:6:15: warning: '/' of two integers is an integer division (7 / 2 is 3): the fraction is lost before the "
+         "value is a real; make one operand real, as in a * 1.0 / b\n"},
+        {"div_into_a_real_result", "function half(n: integer): real;\nbegin\n  half := (n + 1) div 2 * 3\nend;\nbegin\n  write(half(3))\nend.\n",
+         "t.pas:4:19: warning: 'div' drops the fraction (7 div 2 is 3) before the value is a real; divide a real instead, "
+         "as in a * 1.0 / b\n"},
+        {"integer_slash_divided_again_by_a_real", "var s, n: integer;\nbegin\n  write(s / n / 2.0)\nend.\n",
+         "t.pas:4:11: warning: '/' of two integers is an integer division (7 / 2 is 3): the fraction is lost before the "
+         "value is a real; make one operand real, as in a * 1.0 / b\n"},
+        {"while_body_indented_twice", "var k: integer;\nbegin\n  while k < 3 do\n    write(k);\n    k := k + 1\nend.\n",
+         "t.pas:6:5: warning: this line is indented as if it were part of the 'while' at line 4, but only the one "
+         "statement after 'do' is; put the statements between 'begin' and 'end'\n"},
+        {"else_body_indented_twice",
+         "var k: integer;\nbegin\n  if k > 0 then write(1) else\n    write(2);\n    k := 1\nend.\n",
+         "t.pas:6:5: warning: this line is indented as if it were part of the 'else' at line 4, but only the one "
+         "statement after 'else' is; put the statements between 'begin' and 'end'\n"},
+        {"while_body_beside_do", "var k: integer;\nbegin\n  while k < 3 do write(k);\n    k := k + 1\nend.\n",
+         "t.pas:5:5: warning: this line is indented as if it were part of the 'while' at line 4, but only the one "
+         "statement after 'do' is; put the statements between 'begin' and 'end'\n"},
+        {"then_body_of_a_nested_if",
+         "var k: integer;\nbegin\n  while k < 3 do\n    if k > 1 then\n      k := 5\n    else\n      k := k + 1;\n      write(k)\nend.\n",
+         "t.pas:9:7: warning: this line is indented as if it were part of the 'else' at line 7, but only the one "
+         "statement after 'else' is; put the statements between 'begin' and 'end'\n"},
         // What the warnings leave alone.
         {"clean",
          "var n, r: integer;\nfunction f(k: integer): integer;\nbegin\n  read(f)\nend;\n"
          "procedure q(k: integer);\nbegin\nend;\nbegin\n  n := 2147483647;\n  q((n + 1));\n  r := f(n);\n"
          "  if (n < 1) and (r > 0) then write(1) else write(0)\nend.\n",
+         ""},
+        // A procedure hands results back through its parameters; a real
+        // operand makes '/' a real division; an integer division kept in an
+        // integer, an index or a comparison is meant; a body in begin ... end,
+        // or followed by a line at the indentation of its 'while', is whole.
+        {"clean_division_and_bodies",
+         "var k, n: integer;\nvar x: real;\nvar t: array [0..9] of real;\nprocedure halve(v: integer);\nbegin\n"
+         "  v := v div 2\nend;\nbegin\n  n := 7;\n  x := n * 1.0 / 2;\n  x := n / 2.0;\n  k := n div 2;\n"
+         "  x := t[n div 2];\n  if n / 2 > 1 then x := 1 else x := 0;\n  while k < 3 do\n  begin\n    write(k);\n"
+         "    k := k + 1\n  end;\n  while k > 0 do\n    k := k - 1;\n  write(k)\nend.\n",
          ""},
     };
 }

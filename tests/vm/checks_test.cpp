@@ -373,7 +373,9 @@ TEST_P(CheckedRun, StopsAtTheFaultAndUncheckedDoesNot) {
     vmtest::scratch_dir dir;
     std::string name = std::string(c.name) + ".pas";
     std::ofstream(fs::path(dir) / name, std::ios::binary) << c.text;
-    const std::string vm = "cd " + vmtest::quote(fs::path(dir).string()) + " && " + vmtest::quote(vm_path);
+    // The runs alone: some of these programs draw a warning as well.
+    const std::string vm =
+        "cd " + vmtest::quote(fs::path(dir).string()) + " && " + vmtest::quote(vm_path) + " --no-warnings";
 
     vmtest::Result checked = vmtest::run(vm + " " + vmtest::quote(name), "", dir);
     EXPECT_EQ(checked.out, c.out);

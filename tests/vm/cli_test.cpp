@@ -4,8 +4,15 @@
 // Usage: vm_cli_test MINIPAS_VM [gtest options]
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process.h"
@@ -136,6 +143,23 @@ std::vector<Cli> cases() {
          "      | ^\n"
          "  hint: a comment is { ... } on one line: close it, and open another on the next\n",
          2},
+        // read or write alone compiles, but into a call nothing defines:
+        // refused before anything runs (nothing is written, not even the
+        // output before it), with --check too, at the line of each.
+        {"source_bare_write", ".pas", "program w(input, output);\nbegin\n  write(1);\n  write;\n  if 1 > 0 then read else write(2)\nend.\n",
+         "", "", "", "",
+         "source_bare_write.pas:4:3: error: write needs the values to write in parentheses: write(x)\n"
+         "    4 |   write;\n"
+         "      |   ^~~~~\n"
+         "source_bare_write.pas:5:17: error: read needs the variables to read in parentheses: read(x)\n"
+         "    5 |   if 1 > 0 then read else write(2)\n"
+         "      |                 ^~~~\n",
+         3},
+        {"source_bare_read_checked", ".pas", "program r(input, output);\nbegin\n  read\nend.\n", " --check", "", "", "",
+         "source_bare_read_checked.pas:3:3: error: read needs the variables to read in parentheses: read(x)\n"
+         "    3 |   read\n"
+         "      |   ^~~~\n",
+         3},
         // A warning goes before the run, which goes on; --check compiles
         // and does not run; --no-warnings silences the warning.
         {"source_warning", ".pas", "program w(input, output);\nbegin\n  write(4294967297)\nend.\n", "", "", "", "1\n",
@@ -503,6 +527,65 @@ TEST(Trace, UnwritableTraceStopsTheRun) {
         int raw = std::system(("timeout 20 bash -c " + vmtest::quote(run)).c_str());
         ASSERT_TRUE(WIFEXITED(raw));
         EXPECT_EQ(WEXITSTATUS(raw), 3);
+    }
+}
+
+bool catches_interrupt(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
+    return false;
+}
+
+// Ctrl-C in a program that loops forever: the run stops with status 130 and
+// says where it was, as a runtime error does, with the steps made so far;
+// what the program wrote before is written.
+TEST(Interrupt, SaysWhereTheLoopWas) {
+    struct looping {
+        const char* file;
+        std::string text;
+        std::string out;
+        std::string where;  // the first line up to its step count
+        std::string chain;  // the lines after it
+    };
+    const looping cases[] = {
+        {"spin.pas",
+         "program p(input, output);\nvar i: integer;\nprocedure spin(n: integer);\nvar k: integer;\nbegin\n"
+         "  k := 0;\n  while n > 0 do\n    k := k + 1\nend;\nbegin\n  write(7);\n  i := 1;\n  spin(i)\nend.\n",
+         "7\n", "Interrupted at line ", "  in procedure spin, called at line 13\n  in the main program\n"},
+        {"spin.asm", "l:\njump.i #l\n", "", "Interrupted at line 2 after ", "  in the main program\n"},
+    };
+    for (const looping& c : cases) {
+        SCOPED_TRACE(c.file);
+        vmtest::scratch_dir dir;
+        const fs::path d = dir;
+        std::ofstream(d / c.file) << c.text;
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&io, 1, (d / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&io, 2, (d / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string file = (d / c.file).string();
+        char* argv[] = {vm_path.data(), file.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, vm_path.c_str(), &io, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&io);
+        // Sent once the machine catches SIGINT (bit 1 of SigCgt), well into the loop.
+        for (int tries = 0; tries < 200 && !catches_interrupt(pid); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(pid, SIGINT);
+        int raw = 0;
+        ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 130);
+        EXPECT_EQ(vmtest::slurp(d / "stdout"), c.out);
+        std::string err = vmtest::slurp(d / "stderr");
+        std::string first = err.substr(0, err.find('\n') + 1);
+        EXPECT_EQ(first.substr(0, c.where.size()), c.where);
+        EXPECT_NE(first.find(" after "), std::string::npos);
+        EXPECT_EQ(first.substr(first.size() - 7), " steps\n");
+        EXPECT_EQ(err.substr(first.size()), c.chain);
     }
 }
 
