@@ -11,6 +11,7 @@
 #include "port/bits.h"
 #include "vm/clip.h"
 #include "vm/trace.h"
+#include "vm/words.h"
 
 namespace vm {
 
@@ -34,12 +35,6 @@ namespace {
     fault("address " + std::to_string(a) + " outside memory");
 }
 
-std::uint32_t swap_if_big(std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::big)
-        v = (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
-    return v;
-}
-
 std::uint64_t swap_if_big(std::uint64_t v) {
     if constexpr (std::endian::native == std::endian::big)
         v = (std::uint64_t{swap_if_big(static_cast<std::uint32_t>(v))} << 32) |
@@ -47,16 +42,6 @@ std::uint64_t swap_if_big(std::uint64_t v) {
     return v;
 }
 
-std::int32_t load_int(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return static_cast<std::int32_t>(swap_if_big(v));
-}
-
-void store_int(unsigned char* p, std::int32_t v) {
-    std::uint32_t u = swap_if_big(static_cast<std::uint32_t>(v));
-    std::memcpy(p, &u, 4);
-}
 
 double load_real(const unsigned char* p) {
     std::uint64_t v;
@@ -186,7 +171,7 @@ std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
     unsigned char mark = unset[addr >> 2] ? unset[addr >> 2] : unset[(addr >> 2) + 1];
     auto subprogram = [&](const std::string& name) {
         auto kind = prog_.kind.find(name);
-        return (kind == prog_.kind.end() ? std::string("subprogram") : kind->second) + " " + name;
+        return std::string(kind == prog_.kind.end() ? "subprogram" : debug::kind_text(kind->second)) + " " + name;
     };
     if (mark == unset_result) {
         for (std::size_t k = results_.size(); k-- > 0;)
@@ -199,9 +184,9 @@ std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
     std::int64_t fp = bp;
     for (std::size_t k = calls_.size(); k-- > 0;) {
         std::string name = callee_name(calls_[k]);
-        if (const named_scope* scope = find_scope(prog_, name)) {
-            for (const named_cell& c : scope->cells) {
-                std::string cell = cell_name(c, fp + c.offset, addr);
+        if (const debug::storage_scope* scope = debug::find_scope(prog_.scopes, name)) {
+            for (const debug::stored_entry& c : scope->entries) {
+                std::string cell = debug::cell_name(c, fp + c.offset, addr);
                 if (cell.empty()) continue;
                 return (c.isarray ? "element " : "local variable ") + cell + " of " + subprogram(name) +
                        " is used before it has a value";

@@ -17,7 +17,6 @@
 #include "explain/explain.h"
 #include "main/compile.h"
 #include "port/files.h"
-#include "vm/from_source.h"
 #include "vm/options.h"
 #include "vm/run.h"
 
@@ -85,8 +84,7 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
     if (!opt.no_warnings && read_file(opt.file, text)) std::cerr << warnings(text, opt.file);
     std::cerr.flush();
     if (opt.check) return 0;
-    vm::source_info info = vm::source_info_of(c);
-    return vm::run_compiled(c.assembly, info, std::cin, std::cout, std::cerr, settings);
+    return vm::run_compiled(c.assembly, c.debug, std::cin, std::cout, std::cerr, settings);
 }
 
 }  // namespace
