@@ -148,6 +148,27 @@ val run_value(const debug::run_result& res, bool from_source) {
     r.set("trace", trace);
     r.set("steps", static_cast<double>(res.steps));
     r.set("start", static_cast<double>(res.start));
+    // The error line as numbers: {message, line, source, stepLimit, chain:
+    // [{line, source, callee}] outermost first}; null for a run that did
+    // not fail.
+    r.set("error", val::null());
+    if (res.error.failed) {
+        val chain = val::array();
+        for (const debug::called_at& c : res.error.chain) {
+            val v = val::object();
+            v.set("line", c.line);
+            v.set("source", c.source);
+            v.set("callee", c.callee);
+            chain.call<void>("push", v);
+        }
+        val e = val::object();
+        e.set("message", res.error.message);
+        e.set("line", res.error.line);
+        e.set("source", res.error.source);
+        e.set("stepLimit", res.error.step_limit);
+        e.set("chain", chain);
+        r.set("error", e);
+    }
     if (res.start > 0) {
         val frames = val::array();
         for (const debug::frame_at& f : res.frames) {

@@ -73,6 +73,20 @@ public:
 
     void finished(std::uint64_t steps) override { r_.steps = steps; }
 
+    void failed(const vm::stop& e, const vm::program& prog) override {
+        failure& f = r_.error;
+        f.failed = true;
+        f.message = e.message;
+        f.line = e.line;
+        if (e.at >= 0) f.source = prog.code[static_cast<std::size_t>(e.at)].source;
+        f.step_limit = e.step_limit;
+        for (std::int32_t call : e.calls) {
+            const vm::instruction& in = prog.code[static_cast<std::size_t>(call)];
+            auto callee = prog.callee.find(call);
+            f.chain.push_back({in.line, in.source, callee == prog.callee.end() ? std::string() : callee->second});
+        }
+    }
+
 private:
     run_result& r_;
     window w_;

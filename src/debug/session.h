@@ -45,6 +45,28 @@ struct window {
     std::uint64_t local_bytes = 0;
 };
 
+// A call active when a run failed: its call instruction's assembly and
+// source lines, and the subprogram it entered.
+struct called_at {
+    int line = 0;
+    int source = 0;
+    std::string callee;
+};
+
+// What the error line of a failed run says, as numbers: the message, the
+// assembly line and source line it names (0 for none), the active calls,
+// outermost first, and whether the step limit ended the run.  The run
+// stands at its last step counted, the one that failed or the last one the
+// limit let run.
+struct failure {
+    bool failed = false;
+    std::string message;
+    int line = 0;
+    int source = 0;
+    std::vector<called_at> chain;
+    bool step_limit = false;
+};
+
 struct run_result {
     int status = 0;
     std::string out;
@@ -59,6 +81,7 @@ struct run_result {
     std::string globals;
     std::uint64_t stack_base = 0;
     std::string stack;
+    failure error;
 };
 
 // The most output a run may write: the page holds it as one string.

@@ -42,9 +42,26 @@ public:
     line_seeker(const seek_target& target, std::size_t depth)
         : target_(target), lines_(target.lines.begin(), target.lines.end()), depth_(depth) {}
     // Whether the search stops at `s`, the step after the last one passed.
-    bool wanted(const line_step& s) const;
+    // Both are asked at every step a search watches, so they are inline.
+    bool wanted(const line_step& s) const {
+        if (s.source == 0 || s.kind == step_kind::enter) return false;
+        const std::size_t d = target_.depth;
+        switch (target_.mode) {
+        case seek_mode::enter_line: return s.source != before_ && !after_return_ && lines_.count(s.source) != 0;
+        case seek_mode::over: return depth_ <= d && (s.source != target_.line || depth_ < d);
+        case seek_mode::into: return s.source != target_.line || depth_ != d;
+        case seek_mode::out: return depth_ < d;
+        case seek_mode::call: return s.kind == step_kind::call && depth_ == d;
+        }
+        return false;
+    }
     // Moves past `s`.
-    void pass(const line_step& s);
+    void pass(const line_step& s) {
+        before_ = s.source;
+        after_return_ = s.kind == step_kind::ret;
+        if (s.kind == step_kind::call) ++depth_;
+        else if (s.kind == step_kind::ret && depth_ > 0) --depth_;
+    }
     std::size_t depth() const { return depth_; }
 
 private:

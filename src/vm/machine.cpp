@@ -31,6 +31,12 @@ namespace {
     fault("output limit of " + size + " reached");
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void fault_step_limit(std::uint64_t max_steps) {
+    stop limit{"step limit of " + std::to_string(max_steps) + " steps exceeded"};
+    limit.step_limit = true;
+    throw limit;
+}
+
 [[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
     fault("address " + std::to_string(a) + " outside memory");
 }
@@ -341,7 +347,7 @@ bool machine::loop() {
                 }
             }
             if (budget == 0) [[unlikely]] {
-                if (held_ == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
+                if (held_ == 0) fault_step_limit(cfg_.max_steps);
                 regs_ = machine_registers{ip, sp, bp, held_};
                 return false;
             }
@@ -603,8 +609,10 @@ bool machine::loop() {
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.
         out_.flush();
-        if (f.at >= 0) throw stop{std::move(f.message), code[f.at].line, f.at, std::move(out_calls_)};
-        throw stop{std::move(f.message), ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
+        stop e = f.at >= 0 ? stop{std::move(f.message), code[f.at].line, f.at, std::move(out_calls_)}
+                           : stop{std::move(f.message), ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
+        e.step_limit = f.step_limit;
+        throw e;
     }
 }
 

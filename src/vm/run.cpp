@@ -118,6 +118,7 @@ int run_loaded(const program& prog, std::istream& in, std::ostream& out, std::os
         m.run();
     } catch (const stop& e) {
         status = report(err, prog, e);
+        if (settings.observer) settings.observer->failed(e, prog);
     }
     if (settings.stats) {
         // CPU time as well as wall time: on a busy machine only the former

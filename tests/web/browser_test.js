@@ -208,6 +208,32 @@ test('Run on a program that does not compile shows the error and runs nothing', 
   assert.deepEqual(await sourceWith('error'), [12]);
 });
 
+// A warning on line 5, and on the same line a division by zero: the
+// ninth step, the div.i at assembly line 16.
+const warnedDivision = 'program p(input, output);\nvar a, b: integer;\nbegin\n  read(a, b);\n' +
+  '  if a <= b and a then write(1) else write(a div b)\nend.\n';
+
+test('a runtime error after a warning marks its lines, and the run stands at the failing step', async () => {
+  await typeProgram(warnedDivision);
+  await page.waitForFunction(() => /warning:/.test(document.getElementById('messages').textContent));
+  await setInput('7 0');
+  await runAndWait();
+  assert.match(await text('#messages'), /^Runtime error: division by zero at line 5 \(assembly line 16\)$/m);
+  assert.deepEqual(await rowsWith('error'), [16]);
+  assert.deepEqual(await sourceWith('error'), [5]);
+  assert.equal(await text('#step-pos'), 'step 9 of 9');
+  assert.deepEqual(await rowsWith('current'), [16]);
+  assert.equal((await globals()).a, '7');
+  assert.equal((await globals()).b, '0');
+  // Out in the main program: there is no caller, and the page says so.
+  await page.focus('#assembly');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('F11');
+  await page.keyboard.up('Shift');
+  await page.waitForFunction(() => /no caller/.test(document.getElementById('messages').textContent));
+  assert.equal(await text('#step-pos'), 'step 9 of 9');
+});
+
 test('a program that loops forever stops at the step limit, and the page answers meanwhile', async () => {
   await typeProgram(forever);
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));

@@ -145,9 +145,11 @@ function paint() {
   if (state.errorAsm) asmClass[state.errorAsm] = 'error';
   const cur = current();
   if (cur) {
-    asmClass[cur.line] = 'current';
+    // The failing step keeps its error mark beside the current one.
+    const both = (c) => (c === 'error' ? 'current error' : 'current');
+    asmClass[cur.line] = both(asmClass[cur.line]);
     const s = sourceOf(cur.line);
-    if (s) srcClass[s] = 'current';
+    if (s) srcClass[s] = both(srcClass[s]);
   }
   marks.forEach((m, i) => { m.className = srcClass[i + 1] || ''; m.replaceChildren(); });
   if (state.caret && state.caret.line <= marks.length) marks[state.caret.line - 1].append(caretMark(state.caret));
@@ -307,16 +309,15 @@ function showRun(r, what) {
                // The steps one window holds: all of a short run's.
                windowSize: Math.max(r.trace.length, 1)};
   state.win = makeWindow(r);
-  state.step = 0;
-  // The error's own line comes first, "at line N (assembly line M)" or "at
-  // assembly line M"; the call chain below names other lines.
-  const first = r.stderr.split('\n')[0];
-  const m = / at (?:line (\d+) \()?assembly line (\d+)\)?$/.exec(first);
-  state.errorAsm = m ? Number(m[2]) : 0;
-  state.errorSource = m && m[1] ? Number(m[1]) : 0;
+  // A run that failed stands at its last step, the one that failed, when
+  // the steps held reach it; the warnings before its error line change
+  // nothing, as the module tells the error's lines as numbers.
+  state.step = r.error && !r.error.stepLimit && r.steps > 0 && rec(r.steps - 1) ? r.steps : 0;
+  state.errorAsm = r.error ? r.error.line : 0;
+  state.errorSource = r.error ? r.error.source : 0;
   if (r.status === 0) {
     state.run.summary = [`Finished: ${r.steps} steps traced.`, true];
-  } else if (/step limit/.test(r.stderr)) {
+  } else if (r.error && r.error.stepLimit) {
     state.run.summary = [r.stderr.trimEnd() + '\nThe program was stopped at the step limit: does it loop forever?', false];
   } else {
     state.run.summary = [r.stderr.trimEnd(), false];
@@ -498,7 +499,10 @@ async function move(how) {
 
 function stepBy(unit, back) {
   if (back) return move(() => backBy(unit));
-  if (unit === 'out' && here().depth === 0) return Promise.resolve();
+  if (unit === 'out' && here().depth === 0) {
+    message('Out: the main program has no caller to go back to.');
+    return Promise.resolve();
+  }
   const h = here();
   return move(() => seekAhead(state.step, forward[unit](h), {mode: unit, line: h.line, depth: h.depth}));
 }
