@@ -727,6 +727,16 @@ test('hovering an instruction says what it does, with its operands named; the le
   await page.click('#legend summary');
 });
 
+// a(g) calls b(x): a pushes x's cell as it is, the address of g it holds
+// (assembly line 9, push.i BP+8).
+test('the help for a push of a cell that holds an address says it pushes that address, and whose it is', async () => {
+  await load('program p(input, output);\nvar g: integer;\nprocedure b(y: integer);\nbegin\n  y := 1\nend;\n' +
+             'procedure a(x: integer);\nbegin\n  b(x)\nend;\nbegin\n  a(g)\nend.\n', '');
+  await (await page.$('#assembly .row[data-line="9"]')).hover();
+  assert.equal(await text('#asm-help'),
+               'push.i: pushes the address held at BP+8 (x), that of the variable passed as x, on the stack (SP goes down by 4)');
+});
+
 test('keys step in the assembly, and type as usual in the editor', async () => {
   await load(loop3, '');
   await page.click('#assembly .row[data-line="3"]');

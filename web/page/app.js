@@ -751,17 +751,29 @@ function lineScopes(lines) {
 
 // The name of the cell at `offset` in a scope: "s", "a[3]"; '' for none.
 function cellName(scopeName, offset) {
+  const e = cellEntry(scopeName, offset);
+  if (!e) return '';
+  const size = e.address ? 4 : cellSize(e);
+  const count = e.low !== undefined && !e.address ? e.high - e.low + 1 : 1;
+  return count > 1 || (e.low !== undefined && !e.address) ? `${e.name}[${e.low + Math.floor((offset - e.offset) / size)}]` : e.name;
+}
+
+// The storage map's entry whose cells hold `offset`, or null.
+function cellEntry(scopeName, offset) {
   const scope = state.good && state.good.map.find((s) => s.name === scopeName);
-  if (!scope) return '';
+  if (!scope) return null;
   for (const e of scope.entries) {
     const size = e.address ? 4 : cellSize(e);
     const count = e.low !== undefined && !e.address ? e.high - e.low + 1 : 1;
-    if (offset >= e.offset && offset < e.offset + size * count) {
-      return count > 1 || (e.low !== undefined && !e.address) ? `${e.name}[${e.low + Math.floor((offset - e.offset) / size)}]` : e.name;
-    }
+    if (offset >= e.offset && offset < e.offset + size * count) return e;
   }
-  return '';
+  return null;
 }
+
+// Whose address a cell that holds one holds: the variable passed for a
+// parameter, a function's result, an element for the compiler's own.
+const heldAddress = {parameter: (n) => `that of the variable passed as ${n}`, result: (n) => `where the result of ${n} goes`,
+                     temporary: () => 'that of an array element', variable: () => 'an address'};
 
 // One operand in words: a value read ("the integer at BP-4 (x)", "the number
 // 5", "the address BP-8 ($t1)", or with `count` a bare "16" in "16 bytes"),
@@ -784,7 +796,11 @@ function operandWords(op, role, type, scope, count) {
   const inFrame = /^BP[+-]\d+$/.test(body);
   const place = named(inFrame ? body : `address ${body}`, Number(inFrame ? body.slice(2) : body), inFrame);
   const where = op.startsWith('*') ? `the address stored at ${place}` : place;
-  return role.use === 'result' ? where : `the ${type} at ${where}`;
+  if (role.use === 'result') return where;
+  // A cell that holds an address, read as it is: the address is what goes.
+  const held = op.startsWith('*') ? null : cellEntry(inFrame ? scope : '', Number(inFrame ? body.slice(2) : body));
+  if (held && held.address) return `the address held at ${place}, ${heldAddress[held.kind](held.name)},`;
+  return `the ${type} at ${where}`;
 }
 
 // "div.i: divides the integer at BP+16 (s) by ...": the instruction table's
