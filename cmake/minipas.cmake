@@ -57,7 +57,6 @@ set(MINIPAS_VM_SOURCES
   src/vm/checks.cpp
   src/vm/loader.cpp
   src/vm/machine.cpp
-  src/vm/names.cpp
   src/vm/numio.cpp
   src/vm/run.cpp
   src/vm/trace.cpp
@@ -66,6 +65,13 @@ list(TRANSFORM MINIPAS_VM_SOURCES PREPEND ${MINIPAS_ROOT}/)
 
 # What both take: the instruction set, and the file checks both tools make.
 set(MINIPAS_SHARED_SOURCES ${MINIPAS_ROOT}/src/isa/isa.cpp ${MINIPAS_ROOT}/src/port/files.cpp)
+
+# What a compile tells a run of its program, the frames and cell names, and
+# the rules of a line step: both take it, and it takes neither.
+set(MINIPAS_DEBUG_SOURCES src/debug/info.cpp src/debug/cells.cpp)
+list(TRANSFORM MINIPAS_DEBUG_SOURCES PREPEND ${MINIPAS_ROOT}/)
+# A run kept step by step for the playground and its tests: takes both.
+set(MINIPAS_SESSION_SOURCES ${MINIPAS_ROOT}/src/debug/session.cpp)
 
 # The table generator and its sources.
 set(MINIPAS_TABLE_SOURCES

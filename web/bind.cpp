@@ -8,7 +8,7 @@
 #include <string>
 #include <limits>
 
-#include "machine_run.h"
+#include "debug/session.h"
 #include "explain/explain.h"
 #include "isa/isa.h"
 #include "main/compile.h"
@@ -47,14 +47,14 @@ protected:
 
 // The storage of each subprogram, then of the main program, as the listing
 // tells of it.
-val map_value(const std::vector<storage_scope>& map) {
+val map_value(const std::vector<debug::storage_scope>& map) {
     val scopes = val::array();
-    for (const storage_scope& sc : map) {
+    for (const debug::storage_scope& sc : map) {
         val entries = val::array();
-        for (const stored_entry& e : sc.entries) {
+        for (const debug::stored_entry& e : sc.entries) {
             val v = val::object();
             v.set("name", e.name);
-            v.set("kind", e.kind);
+            v.set("kind", std::string(debug::kind_text(e.kind)));
             v.set("type", std::string(e.real ? "real" : "integer"));
             if (e.isarray) {
                 v.set("low", e.low);
@@ -93,7 +93,7 @@ val compile_source(const std::string& source, bool as_defined) {
         c.line = 0;
     }
     val lines = val::array();
-    for (int line : c.lines) lines.call<void>("push", line);
+    for (int line : c.debug.lines) lines.call<void>("push", line);
     val r = val::object();
     r.set("status", c.status);
     r.set("assembly", c.assembly);
@@ -102,7 +102,7 @@ val compile_source(const std::string& source, bool as_defined) {
     r.set("message", c.message);
     r.set("errorLine", c.line);
     r.set("lines", lines);
-    r.set("map", map_value(c.map));
+    r.set("map", map_value(c.debug.scopes));
     r.set("explanation", explain(c, source, "program.pas"));
     r.set("warnings", c.status == 0 ? warnings(source, "program.pas") : std::string());
     return r;
@@ -126,9 +126,9 @@ val bytes(const std::string& b) {
 }
 
 // Each step as {line, wrote}, and run from source with its numbers too.
-val run_value(const web::run_result& res, bool from_source) {
+val run_value(const debug::run_result& res, bool from_source) {
     val trace = val::array();
-    for (const web::step& s : res.trace) {
+    for (const debug::step& s : res.trace) {
         val step = val::object();
         step.set("line", s.line);
         step.set("wrote", s.wrote);
@@ -148,9 +148,30 @@ val run_value(const web::run_result& res, bool from_source) {
     r.set("trace", trace);
     r.set("steps", static_cast<double>(res.steps));
     r.set("start", static_cast<double>(res.start));
+    // The error line as numbers: {message, line, source, stepLimit, chain:
+    // [{line, source, callee}] outermost first}; null for a run that did
+    // not fail.
+    r.set("error", val::null());
+    if (res.error.failed) {
+        val chain = val::array();
+        for (const debug::called_at& c : res.error.chain) {
+            val v = val::object();
+            v.set("line", c.line);
+            v.set("source", c.source);
+            v.set("callee", c.callee);
+            chain.call<void>("push", v);
+        }
+        val e = val::object();
+        e.set("message", res.error.message);
+        e.set("line", res.error.line);
+        e.set("source", res.error.source);
+        e.set("stepLimit", res.error.step_limit);
+        e.set("chain", chain);
+        r.set("error", e);
+    }
     if (res.start > 0) {
         val frames = val::array();
-        for (const web::frame_at& f : res.frames) {
+        for (const debug::frame_at& f : res.frames) {
             val v = val::object();
             v.set("line", f.line);
             v.set("source", f.source);
@@ -167,12 +188,12 @@ val run_value(const web::run_result& res, bool from_source) {
 
 // As `minipas-vm --max-steps N` with `input` on standard input.
 val run(const std::string& assembly, const std::string& input, val max_steps) {
-    return run_value(web::run_machine(assembly, input, step_limit(max_steps)), false);
+    return run_value(debug::run_machine(assembly, input, step_limit(max_steps)), false);
 }
 
 // As `minipas-vm --max-steps N PROG.pas`: compiled, then run when it compiles.
 val run_source(const std::string& source, const std::string& input, val max_steps) {
-    return run_value(web::run_source(source, input, step_limit(max_steps)), true);
+    return run_value(debug::run_source(source, input, step_limit(max_steps)), true);
 }
 
 // The same, keeping the steps from step `from` on (the page's own step
@@ -182,22 +203,22 @@ val run_source(const std::string& source, const std::string& input, val max_step
 val run_window(const std::string& source, const std::string& input, val max_steps, double from, double global_bytes,
                double local_bytes) {
     auto count = [](double n) { return n >= 1 && n < 1.8e19 ? static_cast<std::uint64_t>(n) : std::uint64_t{0}; };
-    web::window w{count(from), count(global_bytes), count(local_bytes)};
-    return run_value(web::run_source(source, input, step_limit(max_steps), w), true);
+    debug::window w{count(from), count(global_bytes), count(local_bytes)};
+    return run_value(debug::run_source(source, input, step_limit(max_steps), w), true);
 }
 
-// What a search looks for (see web::seek_target): {mode: "break", lines:
+// What a search looks for (see debug::seek_target): {mode: "break", lines:
 // [...]} for the next hit of a breakpoint, {mode: "line" | "into" | "out",
 // line, depth} for a line step, {mode: "call", depth} for a call made at a
 // depth.
-web::seek_target seek_target(val target) {
-    web::seek_target t;
+debug::seek_target seek_target(val target) {
+    debug::seek_target t;
     const std::string mode = target["mode"].as<std::string>();
-    t.mode = mode == "line"   ? web::seek_mode::over
-             : mode == "into" ? web::seek_mode::into
-             : mode == "out"  ? web::seek_mode::out
-             : mode == "call" ? web::seek_mode::call
-                              : web::seek_mode::enter_line;
+    t.mode = mode == "line"   ? debug::seek_mode::over
+             : mode == "into" ? debug::seek_mode::into
+             : mode == "out"  ? debug::seek_mode::out
+             : mode == "call" ? debug::seek_mode::call
+                              : debug::seek_mode::enter_line;
     if (!target["lines"].isUndefined()) {
         const int n = target["lines"]["length"].as<int>();
         for (int i = 0; i < n; ++i) t.lines.push_back(target["lines"][i].as<int>());
@@ -212,13 +233,13 @@ std::uint64_t step_at(double n) { return n >= 1 && n < 1.8e19 ? static_cast<std:
 // The first step from `from` on that a search looks for, -1 for none.
 double seek_step(const std::string& source, const std::string& input, val max_steps, double from, val target) {
     return static_cast<double>(
-        web::seek_step(source, input, step_limit(max_steps), step_at(from), seek_target(target)));
+        debug::seek_step(source, input, step_limit(max_steps), step_at(from), seek_target(target)));
 }
 
 // The last step before `before` that a search looks for, -1 for none.
 double seek_back(const std::string& source, const std::string& input, val max_steps, double before, val target) {
     return static_cast<double>(
-        web::seek_back(source, input, step_limit(max_steps), step_at(before), seek_target(target)));
+        debug::seek_back(source, input, step_limit(max_steps), step_at(before), seek_target(target)));
 }
 
 // A real as the machine writes it, "7.0", "1e+16".

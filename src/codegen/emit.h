@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "debug/info.h"
 #include "isa/isa.h"
 
 enum varmode { vm_address = 0, vm_value = 1 };
@@ -21,13 +22,7 @@ extern std::vector<int>* linerecord;
 // What a checked run must know of some instruction lines, recorded beside
 // the line record: the line that takes an array's low bound off an index
 // (the array's name and bounds), and the line that negates a value.
-struct line_note {
-    int line = 0;  // in the assembly, from 1
-    bool negation = false;
-    std::string array;
-    int low = 0;
-    int high = 0;
-};
+using debug::line_note;
 // When set with `linerecord`, receives the notes in the order of the output.
 extern std::vector<line_note>* noterecord;
 // Notes the next instruction line as the index of an element of the array

@@ -14,6 +14,7 @@
 #include "parser/parser.h"
 #include "parser/tokens.h"
 #include "symtab/scope.h"
+#include "symtab/storage_map.h"
 #include "symtab/symtab.h"
 
 guards guard;
@@ -111,9 +112,9 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
     compiler_reset();
     guard = guards_for(options);
     compilation c;
-    linerecord = record_lines ? &c.lines : nullptr;
-    noterecord = record_lines ? &c.notes : nullptr;
-    maprecord = record_map ? &c.map : nullptr;
+    linerecord = record_lines ? &c.debug.lines : nullptr;
+    noterecord = record_lines ? &c.debug.notes : nullptr;
+    maprecord = record_map ? &c.debug.scopes : nullptr;
     {
         bound_streams bound(source, assembly, listing);
         try {
@@ -167,7 +168,8 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
         // goes; read and write are the first two.
         const entry& e = symtab[static_cast<unsigned>(i)];
         if (e.kind == ek_procedure || e.kind == ek_function)
-            c.subprograms.push_back({std::string(e.name()), e.kind == ek_function});
+            c.debug.kinds[std::string(e.name())] =
+                e.kind == ek_function ? debug::subprogram_kind::function : debug::subprogram_kind::procedure;
     }
     return c;
 }

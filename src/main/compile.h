@@ -9,19 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/emit.h"
+#include "debug/info.h"
 #include "main/guards.h"
-#include "symtab/storage_map.h"
 
 // Puts every global of the scanner, parser, actions, emitter and symbol table
 // back to its state at process start (the streams are left as they are).
 void compiler_reset();
-
-// A subprogram the source declared.
-struct subprogram {
-    std::string name;
-    bool function = false;
-};
 
 struct compilation {
     // 0, 1 for a compile error or a failed read or write, 2 for a fatal
@@ -46,17 +39,10 @@ struct compilation {
         int token = 0;
         std::vector<std::string> names;
     } at;
-    // Asked for with `record_lines`: the source line of each assembly line,
-    // lines[i] for line i+1, or 0 for a line that has none.
-    std::vector<int> lines;
-    // With `lines`: the lines a checked run looks at (an element's index, a
-    // negation), in the order of the assembly.
-    std::vector<line_note> notes;
-    // Every subprogram declared, in the order of the source (not read, write).
-    std::vector<subprogram> subprograms;
-    // Asked for with `record_map`: the storage of each subprogram, then of
-    // the main program, in the order of their listings.
-    std::vector<storage_scope> map;
+    // Asked for with `record_lines`: the source line of each assembly line
+    // and the lines a checked run looks at, with every subprogram's kind;
+    // with `record_map` too, the storage of each scope.
+    debug::info debug;
     // The texts, from compile_memory only.
     std::string assembly;
     std::string listing;

@@ -17,10 +17,10 @@ void record_scope(symtable& table, int sub) {
         if (e.kind != ek_variable) continue;
         stored_entry s;
         s.name = e.name();
-        if (s.name.front() == '$') s.kind = "temporary";
-        else if (sub >= 0 && scope.function && s.name == scope.name) s.kind = "result";
-        else if (e.reference == 1) s.kind = "parameter";
-        else s.kind = "variable";
+        if (s.name.front() == '$') s.kind = debug::cell_kind::temporary;
+        else if (sub >= 0 && scope.function && s.name == scope.name) s.kind = debug::cell_kind::result;
+        else if (e.reference == 1) s.kind = debug::cell_kind::parameter;
+        else s.kind = debug::cell_kind::variable;
         s.real = e.vartype == vt_real;
         s.isarray = e.isarray;
         s.low = e.low;

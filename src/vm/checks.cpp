@@ -4,11 +4,11 @@
 
 namespace vm {
 
-void prepare_checks(program& prog, const std::vector<source_note>& notes) {
+void prepare_checks(program& prog, const std::vector<debug::line_note>& notes) {
     const std::size_t n = prog.code.size();
     prog.indexes.assign(n, -1);
     prog.function_calls.assign(n, 0);
-    for (const source_note& note : notes) {
+    for (const debug::line_note& note : notes) {
         // Instructions are in the order of their lines; the sentinel has none.
         auto last = prog.code.end() - 1;
         auto at = std::lower_bound(prog.code.begin(), last, note.line,
@@ -24,7 +24,7 @@ void prepare_checks(program& prog, const std::vector<source_note>& notes) {
     }
     for (const auto& [index, name] : prog.callee) {
         auto kind = prog.kind.find(name);
-        if (kind != prog.kind.end() && kind->second == "function")
+        if (kind != prog.kind.end() && kind->second == debug::subprogram_kind::function)
             prog.function_calls[static_cast<std::size_t>(index)] = 1;
     }
     prog.checked = true;

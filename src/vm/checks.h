@@ -5,26 +5,16 @@
 // an integer result outside 32 bits, a real result that is not finite.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "debug/info.h"
 #include "vm/instr.h"
 
 namespace vm {
 
-// An instruction line the compiler noted: the one that takes an array's low
-// bound off an index (the array's name and bounds), or the one that negates.
-struct source_note {
-    int line = 0;  // in the assembly, from 1
-    bool negation = false;
-    std::string array;
-    int low = 0;
-    int high = 0;
-};
-
-// Each noted "sub.i" becomes index_i or negate_i, and each call of a
+// Each "sub.i" the compiler noted (debug::line_note) becomes index_i or negate_i, and each call of a
 // subprogram `prog.kind` calls a function is marked; a note that does not
 // name a "sub.i" is passed over.
-void prepare_checks(program& prog, const std::vector<source_note>& notes);
+void prepare_checks(program& prog, const std::vector<debug::line_note>& notes);
 
 }  // namespace vm

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vm/names.h"
+#include "debug/info.h"
 
 namespace vm {
 
@@ -66,12 +66,12 @@ struct program {
     // so an error can name the subprograms it stopped in.
     std::unordered_map<std::int32_t, std::string> callee;
     // Compiled from source here: errors and traces name source lines, and
-    // each subprogram's kind ("function", "procedure") is known by name.
-    // The assembly alone does not tell a function from a procedure.
+    // each subprogram's kind is known by name.  The assembly alone does not
+    // tell a function from a procedure.
     bool from_source = false;
-    std::unordered_map<std::string, std::string> kind;
+    std::unordered_map<std::string, debug::subprogram_kind> kind;
     // Compiled from source: the storage of each scope, so a trace names cells.
-    std::vector<named_scope> scopes;
+    std::vector<debug::storage_scope> scopes;
     // Made ready for a checked run (see checks.h).  By instruction index:
     // the array an index_i indexes (-1 for other instructions), and whether
     // a call calls a function.

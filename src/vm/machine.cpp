@@ -11,6 +11,7 @@
 #include "port/bits.h"
 #include "vm/clip.h"
 #include "vm/trace.h"
+#include "vm/words.h"
 
 namespace vm {
 
@@ -30,14 +31,14 @@ namespace {
     fault("output limit of " + size + " reached");
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
-    fault("address " + std::to_string(a) + " outside memory");
+[[noreturn, gnu::cold, gnu::noinline]] void fault_step_limit(std::uint64_t max_steps) {
+    stop limit{"step limit of " + std::to_string(max_steps) + " steps exceeded"};
+    limit.step_limit = true;
+    throw limit;
 }
 
-std::uint32_t swap_if_big(std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::big)
-        v = (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
-    return v;
+[[noreturn, gnu::cold, gnu::noinline]] void fault_address(std::int64_t a) {
+    fault("address " + std::to_string(a) + " outside memory");
 }
 
 std::uint64_t swap_if_big(std::uint64_t v) {
@@ -47,16 +48,6 @@ std::uint64_t swap_if_big(std::uint64_t v) {
     return v;
 }
 
-std::int32_t load_int(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return static_cast<std::int32_t>(swap_if_big(v));
-}
-
-void store_int(unsigned char* p, std::int32_t v) {
-    std::uint32_t u = swap_if_big(static_cast<std::uint32_t>(v));
-    std::memcpy(p, &u, 4);
-}
 
 double load_real(const unsigned char* p) {
     std::uint64_t v;
@@ -236,7 +227,7 @@ std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
     const std::uint32_t* stamps = stamps_.get();
     auto subprogram = [&](const std::string& name) {
         auto kind = prog_.kind.find(name);
-        return (kind == prog_.kind.end() ? std::string("subprogram") : kind->second) + " " + name;
+        return std::string(kind == prog_.kind.end() ? "subprogram" : debug::kind_text(kind->second)) + " " + name;
     };
     const std::uint32_t result = std::max(stamps[addr >> 2], stamps[(addr >> 2) + 1]);
     if (result >= result_stamp) {
@@ -251,9 +242,9 @@ std::string machine::unset_message(std::int64_t addr, std::int32_t bp) const {
     std::int64_t fp = bp;
     for (std::size_t k = calls_.size(); k-- > 0;) {
         std::string name = callee_name(calls_[k]);
-        if (const named_scope* scope = find_scope(prog_, name)) {
-            for (const named_cell& c : scope->cells) {
-                std::string cell = cell_name(c, fp + c.offset, addr);
+        if (const debug::storage_scope* scope = debug::find_scope(prog_.scopes, name)) {
+            for (const debug::stored_entry& c : scope->entries) {
+                std::string cell = debug::cell_name(c, fp + c.offset, addr);
                 if (cell.empty()) continue;
                 return (c.isarray ? "element " : "local variable ") + cell + " of " + subprogram(name) +
                        " is used before it has a value";
@@ -418,7 +409,7 @@ bool machine::loop() {
                 }
             }
             if (budget == 0) [[unlikely]] {
-                if (held_ == 0) fault("step limit of " + std::to_string(cfg_.max_steps) + " steps exceeded");
+                if (held_ == 0) fault_step_limit(cfg_.max_steps);
                 if (cfg_.interrupt && *cfg_.interrupt) {
                     interrupted_ = true;
                     fault("interrupted");
@@ -700,8 +691,10 @@ bool machine::loop() {
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.
         out_.flush();
-        if (f.at >= 0) throw stop{std::move(f.message), code[f.at].line, f.at, std::move(out_calls_)};
-        throw stop{std::move(f.message), ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
+        stop e = f.at >= 0 ? stop{std::move(f.message), code[f.at].line, f.at, std::move(out_calls_)}
+                           : stop{std::move(f.message), ip->line, static_cast<std::int32_t>(ip - code), std::move(calls_)};
+        e.step_limit = f.step_limit;
+        throw e;
     }
 }
 

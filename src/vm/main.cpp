@@ -20,7 +20,6 @@
 #include "explain/explain.h"
 #include "main/compile.h"
 #include "port/files.h"
-#include "vm/from_source.h"
 #include "vm/options.h"
 #include "vm/run.h"
 
@@ -148,8 +147,7 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
     std::cerr.flush();
     if (opt.check) return 0;
     try {
-        vm::source_info info = vm::source_info_of(c);
-        return vm::run_compiled(c.assembly, info, std::cin, std::cout, std::cerr, settings);
+        return vm::run_compiled(c.assembly, c.debug, std::cin, std::cout, std::cerr, settings);
     } catch (const std::bad_alloc&) {
         std::cerr << "Runtime error: out of memory\n";
         return 3;

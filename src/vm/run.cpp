@@ -27,7 +27,7 @@ std::string called(const program& prog, std::int32_t call) {
     const instruction& in = prog.code[static_cast<std::size_t>(call)];
     auto name = prog.callee.find(call);
     std::string who = name == prog.callee.end() ? std::string("?") : clip(name->second);
-    if (auto k = prog.kind.find(who); k != prog.kind.end()) who = k->second + " " + who;
+    if (auto k = prog.kind.find(who); k != prog.kind.end()) who = std::string(debug::kind_text(k->second)) + " " + who;
     std::string at = !prog.from_source || in.source == 0 ? where(prog, in) : "line " + std::to_string(in.source);
     return "  in " + who + ", called at " + at + "\n";
 }
@@ -130,7 +130,12 @@ int run_loaded(const program& prog, std::istream& in, std::ostream& out, std::os
     try {
         m.run();
     } catch (const stop& e) {
-        status = m.interrupted() ? report_interrupt(err, prog, e, m.steps()) : report(err, prog, e);
+        if (m.interrupted()) {
+            status = report_interrupt(err, prog, e, m.steps());
+        } else {
+            status = report(err, prog, e);
+            if (settings.observer) settings.observer->failed(e, prog);
+        }
     }
     if (settings.stats) {
         // CPU time as well as wall time: on a busy machine only the former
@@ -142,7 +147,7 @@ int run_loaded(const program& prog, std::istream& in, std::ostream& out, std::os
     return status;
 }
 
-int run_compiled(std::string_view assembly, const source_info& source, std::istream& in, std::ostream& out,
+int run_compiled(std::string_view assembly, const debug::info& source, std::istream& in, std::ostream& out,
                  std::ostream& err, const run_settings& settings) {
     program prog;
     try {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "debug/info.h"
 #include "vm/checks.h"
 #include "vm/machine.h"
 #include "vm/step.h"
@@ -35,23 +36,10 @@ int run_assembly(std::string_view text, std::istream& in, std::ostream& out, std
 int run_program(const program& prog, std::istream& in, std::ostream& out, std::ostream& err,
                 const run_settings& settings);
 
-// What the compiler knows of its assembly: the source line of each
-// assembly line (lines[i] for line i+1, 0 for none), the kind of each
-// subprogram ("function" or "procedure") by name, and its storage map.
-struct source_info {
-    std::vector<int> lines;
-    std::unordered_map<std::string, std::string> kinds;
-    // The storage of each scope, for a trace that names cells and for a
-    // checked run; may be empty.
-    std::vector<named_scope> scopes;
-    // The lines a checked run looks at.
-    std::vector<source_note> notes;
-};
-
-// Runs a program compiled in this process: error lines and the trace name
+// Runs a program compiled in this process, with what its compile told: error lines and the trace name
 // source lines beside assembly lines, and unless `settings.checked` is off
 // the run is checked.
-int run_compiled(std::string_view assembly, const source_info& source, std::istream& in, std::ostream& out,
+int run_compiled(std::string_view assembly, const debug::info& source, std::istream& in, std::ostream& out,
                  std::ostream& err, const run_settings& settings);
 
 }  // namespace vm

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "vm/instr.h"
+#include "vm/stop.h"
 
 namespace vm {
 
@@ -51,6 +52,8 @@ public:
     virtual void resume(const machine_state&) {}
     // Called once the run has ended, normally or not, with the steps it took.
     virtual void finished(std::uint64_t) {}
+    // Called when the run ends in an error, with the error as reported.
+    virtual void failed(const stop&, const program&) {}
 };
 
 }  // namespace vm

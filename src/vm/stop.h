@@ -23,6 +23,8 @@ struct stop {
     // outermost first.
     std::int32_t at = -1;
     std::vector<std::int32_t> calls;
+    // The run was stopped at its step limit, with no fault of its own.
+    bool step_limit = false;
 };
 
 }  // namespace vm

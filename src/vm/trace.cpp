@@ -63,6 +63,19 @@ void recorder::end(std::int32_t bp, std::uint64_t output) {
                     bp, output});
 }
 
+void trace_printer::follow(const step_record& s) {
+    switch (s.instr.op) {
+    case opcode::call: {
+        auto callee = prog_.callee.find(s.index);
+        names_.called(callee == prog_.callee.end() ? std::string_view() : std::string_view(callee->second));
+        break;
+    }
+    case opcode::enter: names_.entered(s.bp); break;
+    case opcode::ret: names_.returned(); break;
+    default: break;
+    }
+}
+
 void trace_printer::step(const step_record& s) {
     buf_ = where(prog_, s.instr) + ": ";
     buf_ += s.text;
@@ -70,11 +83,11 @@ void trace_printer::step(const step_record& s) {
         buf_ += "  ;";
         buf_ += s.comment;
     }
-    if (!prog_.scopes.empty()) names_.step(s);
+    if (!prog_.scopes.empty()) follow(s);
     if (!s.wrote.empty()) {
         buf_ += "  | ";
         if (prog_.scopes.empty()) buf_ += s.wrote;
-        else buf_ += names_.rename(s.wrote);
+        else buf_ += debug::rename(names_, s.wrote);
     }
     buf_ += '\n';
     os_ << buf_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "vm/names.h"
+#include "debug/cells.h"
 #include "vm/step.h"
 
 namespace vm {
@@ -50,13 +50,16 @@ private:
 // it: "i=1", "a[3]=7", "$t1=37".
 class trace_printer : public step_observer {
 public:
-    trace_printer(const program& prog, std::ostream& os) : prog_(prog), os_(os), names_(prog) {}
+    trace_printer(const program& prog, std::ostream& os) : prog_(prog), os_(os), names_(prog.scopes) {}
     void step(const step_record& s) override;
 
 private:
+    // Follows the calls, enters and returns that name the frames.
+    void follow(const step_record& s);
+
     const program& prog_;
     std::ostream& os_;
-    cell_names names_;
+    debug::call_frames names_;
     std::string buf_;
 };
 

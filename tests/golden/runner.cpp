@@ -154,7 +154,7 @@ public:
         options.as_defined = as_defined_;
         compilation c = compile_memory(slurp(source_), true, true, false, options);
         compare("in-process", want, {c.status, c.assembly, c.listing, c.report.empty() ? "" : c.report + "\n"});
-        EXPECT_EQ(c.lines.size(), static_cast<std::size_t>(std::count(c.assembly.begin(), c.assembly.end(), '\n')))
+        EXPECT_EQ(c.debug.lines.size(), static_cast<std::size_t>(std::count(c.assembly.begin(), c.assembly.end(), '\n')))
             << "one recorded source line per assembly line";
     }
 

@@ -37,19 +37,19 @@ TEST(linerecord, InstructionsTakeTheLineOfTheLastTokenShiftedAndLabelsNone) {
     std::string line, word;
     for (std::size_t i = 0; std::getline(lines, line); ++i) {
         std::istringstream(line) >> word;
-        got.emplace_back(word, i < c.lines.size() ? c.lines[i] : -1);
+        got.emplace_back(word, i < c.debug.lines.size() ? c.debug.lines[i] : -1);
     }
     EXPECT_EQ(got, want);
-    EXPECT_EQ(c.lines.size(), want.size());
+    EXPECT_EQ(c.debug.lines.size(), want.size());
 }
 
 TEST(linerecord, NothingIsRecordedUnlessAskedAndABodyCutShortLeavesNoLines) {
-    EXPECT_TRUE(compile_memory("program p(input, output);\nbegin\nend.\n").lines.empty());
+    EXPECT_TRUE(compile_memory("program p(input, output);\nbegin\nend.\n").debug.lines.empty());
     // The error stops q's body in its buffer: it is never written, and its
     // lines are not recorded; the jump before it is.
     compilation c = compile_memory("program p(input, output);\nprocedure q;\nbegin\n  y := 1\nend;\nbegin\nend.\n", true);
     EXPECT_EQ(c.status, 1);
-    EXPECT_EQ(c.lines, std::vector<int>{1});
+    EXPECT_EQ(c.debug.lines, std::vector<int>{1});
 }
 
 TEST(compile_memory, ADroppedListingLeavesEverythingElseAsItIs) {
@@ -58,7 +58,7 @@ TEST(compile_memory, ADroppedListingLeavesEverythingElseAsItIs) {
     EXPECT_NE(kept.listing, "");
     EXPECT_EQ(dropped.listing, "");
     EXPECT_EQ(dropped.assembly, kept.assembly);
-    EXPECT_EQ(dropped.lines, kept.lines);
+    EXPECT_EQ(dropped.debug.lines, kept.debug.lines);
     EXPECT_EQ(dropped.status, 0);
 }
 

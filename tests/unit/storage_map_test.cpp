@@ -10,10 +10,10 @@
 namespace {
 
 // "name kind offset", then " real", " [low..high]" and " address" where they hold.
-std::vector<std::string> described(const storage_scope& s) {
+std::vector<std::string> described(const debug::storage_scope& s) {
     std::vector<std::string> out;
-    for (const stored_entry& e : s.entries) {
-        std::string d = e.name + " " + e.kind + " " + std::to_string(e.offset);
+    for (const debug::stored_entry& e : s.entries) {
+        std::string d = e.name + " " + std::string(debug::kind_text(e.kind)) + " " + std::to_string(e.offset);
         if (e.real) d += " real";
         if (e.isarray) d += " [" + std::to_string(e.low) + ".." + std::to_string(e.high) + "]";
         if (e.holds_address) d += " address";
@@ -56,11 +56,11 @@ TEST(storage_map, KindsAndPlacesOfEveryScope) {
         {"f", true, {"x parameter 12 address", "f result 8 address", "$t0 temporary -4"}},
         {"", false, {"g variable 0", "v variable 4 real [1..3]", "$t1 temporary 28"}},
     };
-    ASSERT_EQ(c.map.size(), want.size());
+    ASSERT_EQ(c.debug.scopes.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(c.map[i].name, want[i].name);
-        EXPECT_EQ(c.map[i].function, want[i].function) << want[i].name;
-        EXPECT_EQ(described(c.map[i]), want[i].entries) << want[i].name;
+        EXPECT_EQ(c.debug.scopes[i].name, want[i].name);
+        EXPECT_EQ(c.debug.scopes[i].function, want[i].function) << want[i].name;
+        EXPECT_EQ(described(c.debug.scopes[i]), want[i].entries) << want[i].name;
     }
 }
 
@@ -68,7 +68,7 @@ TEST(storage_map, KindsAndPlacesOfEveryScope) {
 TEST(storage_map, OnlyWhenAskedFor) {
     compilation c = compile_memory("program m(input, output);\nvar g: integer;\nbegin\nend.\n");
     ASSERT_EQ(c.status, 0);
-    EXPECT_TRUE(c.map.empty());
+    EXPECT_TRUE(c.debug.scopes.empty());
 }
 
 }  // namespace

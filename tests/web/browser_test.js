@@ -208,6 +208,32 @@ test('Run on a program that does not compile shows the error and runs nothing', 
   assert.deepEqual(await sourceWith('error'), [12]);
 });
 
+// A warning on line 5, and on the same line a division by zero: the
+// ninth step, the div.i at assembly line 16.
+const warnedDivision = 'program p(input, output);\nvar a, b: integer;\nbegin\n  read(a, b);\n' +
+  '  if a <= b and a then write(1) else write(a div b)\nend.\n';
+
+test('a runtime error after a warning marks its lines, and the run stands at the failing step', async () => {
+  await typeProgram(warnedDivision);
+  await page.waitForFunction(() => /warning:/.test(document.getElementById('messages').textContent));
+  await setInput('7 0');
+  await runAndWait();
+  assert.match(await text('#messages'), /^Runtime error: division by zero at line 5 \(assembly line 16\)$/m);
+  assert.deepEqual(await rowsWith('error'), [16]);
+  assert.deepEqual(await sourceWith('error'), [5]);
+  assert.equal(await text('#step-pos'), 'step 9 of 9');
+  assert.deepEqual(await rowsWith('current'), [16]);
+  assert.equal((await globals()).a, '7');
+  assert.equal((await globals()).b, '0');
+  // Out in the main program: there is no caller, and the page says so.
+  await page.focus('#assembly');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('F11');
+  await page.keyboard.up('Shift');
+  await page.waitForFunction(() => /no caller/.test(document.getElementById('messages').textContent));
+  assert.equal(await text('#step-pos'), 'step 9 of 9');
+});
+
 test('a program that loops forever stops at the step limit, and the page answers meanwhile', async () => {
   await typeProgram(forever);
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
@@ -699,6 +725,16 @@ test('hovering an instruction says what it does, with its operands named; the le
   const forms = await page.$$eval('#legend tr', (rows) => rows.map((r) => r.cells[0].textContent));
   assert.deepEqual(forms, ['#5, #2.5', '#lab0, #down', '#12, #BP-8', '12', 'BP-8, BP+12', '*BP+12, *20']);
   await page.click('#legend summary');
+});
+
+// a(g) calls b(x): a pushes x's cell as it is, the address of g it holds
+// (assembly line 9, push.i BP+8).
+test('the help for a push of a cell that holds an address says it pushes that address, and whose it is', async () => {
+  await load('program p(input, output);\nvar g: integer;\nprocedure b(y: integer);\nbegin\n  y := 1\nend;\n' +
+             'procedure a(x: integer);\nbegin\n  b(x)\nend;\nbegin\n  a(g)\nend.\n', '');
+  await (await page.$('#assembly .row[data-line="9"]')).hover();
+  assert.equal(await text('#asm-help'),
+               'push.i: pushes the address held at BP+8 (x), that of the variable passed as x, on the stack (SP goes down by 4)');
 });
 
 test('keys step in the assembly, and type as usual in the editor', async () => {

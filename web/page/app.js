@@ -145,9 +145,11 @@ function paint() {
   if (state.errorAsm) asmClass[state.errorAsm] = 'error';
   const cur = current();
   if (cur) {
-    asmClass[cur.line] = 'current';
+    // The failing step keeps its error mark beside the current one.
+    const both = (c) => (c === 'error' ? 'current error' : 'current');
+    asmClass[cur.line] = both(asmClass[cur.line]);
     const s = sourceOf(cur.line);
-    if (s) srcClass[s] = 'current';
+    if (s) srcClass[s] = both(srcClass[s]);
   }
   marks.forEach((m, i) => { m.className = srcClass[i + 1] || ''; m.replaceChildren(); });
   if (state.caret && state.caret.line <= marks.length) marks[state.caret.line - 1].append(caretMark(state.caret));
@@ -307,16 +309,15 @@ function showRun(r, what) {
                // The steps one window holds: all of a short run's.
                windowSize: Math.max(r.trace.length, 1)};
   state.win = makeWindow(r);
-  state.step = 0;
-  // The error's own line comes first, "at line N (assembly line M)" or "at
-  // assembly line M"; the call chain below names other lines.
-  const first = r.stderr.split('\n')[0];
-  const m = / at (?:line (\d+) \()?assembly line (\d+)\)?$/.exec(first);
-  state.errorAsm = m ? Number(m[2]) : 0;
-  state.errorSource = m && m[1] ? Number(m[1]) : 0;
+  // A run that failed stands at its last step, the one that failed, when
+  // the steps held reach it; the warnings before its error line change
+  // nothing, as the module tells the error's lines as numbers.
+  state.step = r.error && !r.error.stepLimit && r.steps > 0 && rec(r.steps - 1) ? r.steps : 0;
+  state.errorAsm = r.error ? r.error.line : 0;
+  state.errorSource = r.error ? r.error.source : 0;
   if (r.status === 0) {
     state.run.summary = [`Finished: ${r.steps} steps traced.`, true];
-  } else if (/step limit/.test(r.stderr)) {
+  } else if (r.error && r.error.stepLimit) {
     state.run.summary = [r.stderr.trimEnd() + '\nThe program was stopped at the step limit: does it loop forever?', false];
   } else {
     state.run.summary = [r.stderr.trimEnd(), false];
@@ -498,7 +499,10 @@ async function move(how) {
 
 function stepBy(unit, back) {
   if (back) return move(() => backBy(unit));
-  if (unit === 'out' && here().depth === 0) return Promise.resolve();
+  if (unit === 'out' && here().depth === 0) {
+    message('Out: the main program has no caller to go back to.');
+    return Promise.resolve();
+  }
   const h = here();
   return move(() => seekAhead(state.step, forward[unit](h), {mode: unit, line: h.line, depth: h.depth}));
 }
@@ -747,17 +751,29 @@ function lineScopes(lines) {
 
 // The name of the cell at `offset` in a scope: "s", "a[3]"; '' for none.
 function cellName(scopeName, offset) {
+  const e = cellEntry(scopeName, offset);
+  if (!e) return '';
+  const size = e.address ? 4 : cellSize(e);
+  const count = e.low !== undefined && !e.address ? e.high - e.low + 1 : 1;
+  return count > 1 || (e.low !== undefined && !e.address) ? `${e.name}[${e.low + Math.floor((offset - e.offset) / size)}]` : e.name;
+}
+
+// The storage map's entry whose cells hold `offset`, or null.
+function cellEntry(scopeName, offset) {
   const scope = state.good && state.good.map.find((s) => s.name === scopeName);
-  if (!scope) return '';
+  if (!scope) return null;
   for (const e of scope.entries) {
     const size = e.address ? 4 : cellSize(e);
     const count = e.low !== undefined && !e.address ? e.high - e.low + 1 : 1;
-    if (offset >= e.offset && offset < e.offset + size * count) {
-      return count > 1 || (e.low !== undefined && !e.address) ? `${e.name}[${e.low + Math.floor((offset - e.offset) / size)}]` : e.name;
-    }
+    if (offset >= e.offset && offset < e.offset + size * count) return e;
   }
-  return '';
+  return null;
 }
+
+// Whose address a cell that holds one holds: the variable passed for a
+// parameter, a function's result, an element for the compiler's own.
+const heldAddress = {parameter: (n) => `that of the variable passed as ${n}`, result: (n) => `where the result of ${n} goes`,
+                     temporary: () => 'that of an array element', variable: () => 'an address'};
 
 // One operand in words: a value read ("the integer at BP-4 (x)", "the number
 // 5", "the address BP-8 ($t1)", or with `count` a bare "16" in "16 bytes"),
@@ -780,7 +796,11 @@ function operandWords(op, role, type, scope, count) {
   const inFrame = /^BP[+-]\d+$/.test(body);
   const place = named(inFrame ? body : `address ${body}`, Number(inFrame ? body.slice(2) : body), inFrame);
   const where = op.startsWith('*') ? `the address stored at ${place}` : place;
-  return role.use === 'result' ? where : `the ${type} at ${where}`;
+  if (role.use === 'result') return where;
+  // A cell that holds an address, read as it is: the address is what goes.
+  const held = op.startsWith('*') ? null : cellEntry(inFrame ? scope : '', Number(inFrame ? body.slice(2) : body));
+  if (held && held.address) return `the address held at ${place}, ${heldAddress[held.kind](held.name)},`;
+  return `the ${type} at ${where}`;
 }
 
 // "div.i: divides the integer at BP+16 (s) by ...": the instruction table's

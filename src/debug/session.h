@@ -1,5 +1,7 @@
 // One run of the machine as minipas-vm does it, with everything held in
-// memory: the page and the tests see exactly what the command line prints.
+// memory: the page and the tests see exactly what the command line prints,
+// and a window of its steps with the state before them.  Unlike the rest of
+// src/debug this part takes the compiler and the machine, to run them.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace web {
+#include "debug/stepping.h"
+
+namespace debug {
 
 // One executed instruction: its assembly line and what it wrote, in the
 // words of `minipas-vm --trace` ("[67108860]=0", "jump taken", "output 5"),
@@ -41,6 +45,28 @@ struct window {
     std::uint64_t local_bytes = 0;
 };
 
+// A call active when a run failed: its call instruction's assembly and
+// source lines, and the subprogram it entered.
+struct called_at {
+    int line = 0;
+    int source = 0;
+    std::string callee;
+};
+
+// What the error line of a failed run says, as numbers: the message, the
+// assembly line and source line it names (0 for none), the active calls,
+// outermost first, and whether the step limit ended the run.  The run
+// stands at its last step counted, the one that failed or the last one the
+// limit let run.
+struct failure {
+    bool failed = false;
+    std::string message;
+    int line = 0;
+    int source = 0;
+    std::vector<called_at> chain;
+    bool step_limit = false;
+};
+
 struct run_result {
     int status = 0;
     std::string out;
@@ -55,6 +81,7 @@ struct run_result {
     std::string globals;
     std::uint64_t stack_base = 0;
     std::string stack;
+    failure error;
 };
 
 // The most output a run may write: the page holds it as one string.
@@ -73,23 +100,6 @@ run_result run_machine(std::string_view assembly, std::string_view input, std::u
 run_result run_source(std::string_view source, std::string_view input, std::uint64_t max_steps,
                       const window& from = {});
 
-// What a search forward looks for, as the page steps.  A step it may stop
-// at is on a source line and is not an enter (which is charged to the
-// subprogram's last line); `depth` counts the active calls before a step.
-//  - enter_line: a step on one of `lines` after a step on another line that
-//    was not a return (a breakpoint's hit);
-//  - over: at `depth` or less, on a line other than `line` or shallower;
-//  - into: on a line other than `line` or at another depth;
-//  - out: shallower than `depth`;
-//  - call: a call instruction made at `depth`.
-enum class seek_mode { enter_line, over, into, out, call };
-struct seek_target {
-    seek_mode mode = seek_mode::enter_line;
-    std::vector<int> lines;
-    int line = 0;
-    std::size_t depth = 0;
-};
-
 // The first step from step `from` on (counted from 0) that `target` looks
 // for; -1 when the run ends first.  Runs as run_source does, watching from
 // the step before `from`.
@@ -101,4 +111,4 @@ std::int64_t seek_step(std::string_view source, std::string_view input, std::uin
 std::int64_t seek_back(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t before,
                        const seek_target& target);
 
-}  // namespace web
+}  // namespace debug

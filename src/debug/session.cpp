@@ -1,17 +1,27 @@
-#include "machine_run.h"
+#include "debug/session.h"
 
 #include <algorithm>
-#include <set>
+#include <optional>
 #include <sstream>
 
-#include "main/compile.h"
+#include "debug/cells.h"
 #include "explain/explain.h"
-#include "vm/from_source.h"
+#include "main/compile.h"
 #include "vm/run.h"
+#include "vm/words.h"
 
-namespace web {
+namespace debug {
 
 namespace {
+
+step_kind kind_of(vm::opcode op) {
+    switch (op) {
+    case vm::opcode::call: return step_kind::call;
+    case vm::opcode::enter: return step_kind::enter;
+    case vm::opcode::ret: return step_kind::ret;
+    default: return step_kind::other;
+    }
+}
 
 // Keeps trace_limit steps, the machine's state before the first of them,
 // and the count of all steps.
@@ -20,7 +30,7 @@ public:
     kept_steps(run_result& r, const window& w) : r_(r), w_(w) { r_.start = w.from; }
     void step(const vm::step_record& s) override {
         if (r_.trace.size() >= trace_limit) return;
-        web::step k;
+        debug::step k;
         k.line = s.instr.line;
         k.wrote = std::string(s.wrote);
         k.source = s.instr.source;
@@ -31,38 +41,23 @@ public:
         r_.trace.push_back(std::move(k));
     }
 
-    // The frame pointers, innermost first, follow the chain of saved ones.
-    // Just after a call its frame is not made (the next instruction is the
-    // enter at its target); just after leave the frame is gone but its call
-    // is not, and its pointer is where leave popped the saved one from.
     void resume(const vm::machine_state& m) override {
-        auto word = [&](std::uint64_t a) -> std::int64_t {
-            if (a + 4 > m.size) return -1;
-            return static_cast<std::int32_t>(m.memory[a] | m.memory[a + 1] << 8 | m.memory[a + 2] << 16 |
-                                             static_cast<std::uint32_t>(m.memory[a + 3]) << 24);
-        };
         const std::size_t n = m.calls.size();
-        r_.frames.assign(n, frame_at{});
-        std::int64_t bp = m.bp;
-        std::size_t made = n;
-        const vm::instruction& next = m.code[static_cast<std::size_t>(m.next)];
+        bool call_pending = false, return_pending = false;
         if (n > 0) {
             const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[n - 1])];
-            if (call.a.ival == m.next) {
-                made = n - 1;
-            } else if (next.op == vm::opcode::ret) {
-                r_.frames[n - 1].fp = static_cast<double>(m.sp) - 4;
-                made = n - 1;
-            }
+            call_pending = call.a.ival == m.next;
+            return_pending = m.code[static_cast<std::size_t>(m.next)].op == vm::opcode::ret;
         }
-        for (std::size_t i = made; i-- > 0 && bp >= 0;) {
-            r_.frames[i].fp = static_cast<double>(bp);
-            bp = word(static_cast<std::uint64_t>(bp));
-        }
+        auto word = [&](std::int64_t a) -> std::int64_t {
+            if (a < 0 || static_cast<std::uint64_t>(a) + 4 > m.size) return -1;
+            return vm::load_int(m.memory + a);
+        };
+        std::vector<std::int64_t> fps = frame_pointers(n, call_pending, return_pending, m.sp, m.bp, word);
+        r_.frames.assign(n, frame_at{});
         for (std::size_t i = 0; i < n; ++i) {
             const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[i])];
-            r_.frames[i].line = call.line;
-            r_.frames[i].source = call.source;
+            r_.frames[i] = {call.line, call.source, static_cast<double>(fps[i])};
         }
         auto bytes = [&](std::uint64_t from, std::uint64_t to) {
             to = std::min(to, m.size);
@@ -77,6 +72,20 @@ public:
     }
 
     void finished(std::uint64_t steps) override { r_.steps = steps; }
+
+    void failed(const vm::stop& e, const vm::program& prog) override {
+        failure& f = r_.error;
+        f.failed = true;
+        f.message = e.message;
+        f.line = e.line;
+        if (e.at >= 0) f.source = prog.code[static_cast<std::size_t>(e.at)].source;
+        f.step_limit = e.step_limit;
+        for (std::int32_t call : e.calls) {
+            const vm::instruction& in = prog.code[static_cast<std::size_t>(call)];
+            auto callee = prog.callee.find(call);
+            f.chain.push_back({in.line, in.source, callee == prog.callee.end() ? std::string() : callee->second});
+        }
+    }
 
 private:
     run_result& r_;
@@ -93,49 +102,31 @@ public:
     };
     step_seeker(std::uint64_t first, std::uint64_t from, const seek_target& target, bool back = false,
                 std::uint64_t until = 0)
-        : next_(first), from_(from), until_(until), back_(back), target_(target),
-          lines_(target.lines.begin(), target.lines.end()) {}
-    void resume(const vm::machine_state& m) override { depth_ = m.calls.size(); }
+        : next_(first), from_(from), until_(until), back_(back), target_(target) {}
+    void resume(const vm::machine_state& m) override { rule_.emplace(target_, m.calls.size()); }
     void step(const vm::step_record& s) override {
+        if (!rule_) rule_.emplace(target_, 0);
         const std::uint64_t at = next_++;
         if (back_ && at >= until_) throw found{last_};
-        const int line = s.instr.source;
-        if (at >= from_ && line != 0 && s.instr.op != vm::opcode::enter && wanted(line, s.instr.op)) {
+        const line_step here{s.instr.source, kind_of(s.instr.op)};
+        if (at >= from_ && rule_->wanted(here)) {
             if (!back_) throw found{static_cast<std::int64_t>(at)};
             last_ = static_cast<std::int64_t>(at);
         }
-        before_ = line;
-        after_return_ = s.instr.op == vm::opcode::ret;
-        if (s.instr.op == vm::opcode::call) ++depth_;
-        else if (s.instr.op == vm::opcode::ret && depth_ > 0) --depth_;
+        rule_->pass(here);
     }
 
     // What a run that ended without throwing found.
     std::int64_t unthrown() const { return back_ ? last_ : -1; }
 
 private:
-    bool wanted(int line, vm::opcode op) const {
-        const std::size_t d = target_.depth;
-        switch (target_.mode) {
-        case seek_mode::enter_line: return line != before_ && !after_return_ && lines_.count(line) != 0;
-        case seek_mode::over: return depth_ <= d && (line != target_.line || depth_ < d);
-        case seek_mode::into: return line != target_.line || depth_ != d;
-        case seek_mode::out: return depth_ < d;
-        case seek_mode::call: return op == vm::opcode::call && depth_ == d;
-        }
-        return false;
-    }
-
     std::uint64_t next_;
     std::uint64_t from_;
     std::uint64_t until_;
     bool back_;
     std::int64_t last_ = -1;
     const seek_target& target_;
-    std::set<int> lines_;
-    std::size_t depth_ = 0;  // active calls before the next step
-    int before_ = -1;        // the source line of the step before; none yet
-    bool after_return_ = false;
+    std::optional<line_seeker> rule_;
 };
 
 // Runs the source with `seek` watching from step `first` on.
@@ -144,7 +135,6 @@ std::int64_t run_seeking(std::string_view source, std::string_view input, std::u
     // Checked as the run itself is, so a search ends where the run does.
     compilation c = compile_memory(source, true, false, true);
     if (c.status != 0) return -1;
-    vm::source_info info = vm::source_info_of(c);
     vm::run_settings settings;
     settings.config.max_steps = max_steps;
     settings.config.output_limit = output_cap;
@@ -153,7 +143,7 @@ std::int64_t run_seeking(std::string_view source, std::string_view input, std::u
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     try {
-        vm::run_compiled(c.assembly, info, in, out, err, settings);
+        vm::run_compiled(c.assembly, c.debug, in, out, err, settings);
     } catch (const step_seeker::found& f) {
         return f.step;
     }
@@ -220,14 +210,13 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
         r.err = warned + bare;
         return r;
     }
-    vm::source_info info = vm::source_info_of(c);
     kept_steps keep(r, from);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
-    r.status = vm::run_compiled(c.assembly, info, in, out, err, settings_for(max_steps, &keep, from.from));
+    r.status = vm::run_compiled(c.assembly, c.debug, in, out, err, settings_for(max_steps, &keep, from.from));
     r.out = out.str();
     r.err = warned + err.str();
     return r;
 }
 
-}  // namespace web
+}  // namespace debug
