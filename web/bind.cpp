@@ -196,22 +196,63 @@ val run_source(const std::string& source, const std::string& input, val max_step
     return run_value(debug::run_source(source, input, step_limit(max_steps)), true);
 }
 
+// Every number the page passes, but the step limit, is checked here and
+// only here: a whole number from `low` to `high`, or the call is refused.
+// Past 2^53 a count is no longer whole in JavaScript, so that is the top of
+// every count.
+constexpr double top_count = 9007199254740991.0;
+
+struct refused {
+    std::string message;
+};
+
+double whole(const val& v, const char* name, double low, double high) {
+    if (v.typeOf().as<std::string>() == "number") {
+        const double n = v.as<double>();
+        if (n >= low && n <= high && std::floor(n) == n) return n;  // NaN fails both
+    }
+    std::ostringstream text;
+    text.precision(17);
+    text << name << " must be a whole number from " << low << " to " << high << ", not "
+         << val::global("String")(v).as<std::string>();
+    throw refused{text.str()};
+}
+
+std::uint64_t count(const val& v, const char* name) {
+    return static_cast<std::uint64_t>(whole(v, name, 0, top_count));
+}
+
+// A refused call answers a RangeError, which the module's wrapper throws: a
+// JavaScript exception thrown from here would skip the destructors of the
+// call's strings, and every refusal would keep its source.
+template <class F>
+val checked(F call) {
+    try {
+        return val(call());
+    } catch (const refused& r) {
+        return val::global("RangeError").new_(r.message);
+    }
+}
+
 // The same, keeping the steps from step `from` on (the page's own step
 // counts stay below 2^53) and, for the steps before, the machine as they
 // left it: the active calls and the memory the page names, `global_bytes`
 // from address 0 and the stack down to `local_bytes` below its pointer.
-val run_window(const std::string& source, const std::string& input, val max_steps, double from, double global_bytes,
-               double local_bytes) {
-    auto count = [](double n) { return n >= 1 && n < 1.8e19 ? static_cast<std::uint64_t>(n) : std::uint64_t{0}; };
-    debug::window w{count(from), count(global_bytes), count(local_bytes)};
-    return run_value(debug::run_source(source, input, step_limit(max_steps), w), true);
+val run_window(const std::string& source, const std::string& input, val max_steps, val from, val global_bytes,
+               val local_bytes) {
+    return checked([&] {
+        debug::window w{count(from, "from"), count(global_bytes, "globalBytes"), count(local_bytes, "localBytes")};
+        return run_value(debug::run_source(source, input, step_limit(max_steps), w), true);
+    });
 }
 
 // What a search looks for (see debug::seek_target): {mode: "break", lines:
 // [...]} for the next hit of a breakpoint, {mode: "line" | "into" | "out",
 // line, depth} for a line step, {mode: "call", depth} for a call made at a
-// depth.
-debug::seek_target seek_target(val target) {
+// depth.  A breakpoint list is no longer than the program has lines, so a
+// huge one is refused before it is read.
+debug::seek_target seek_target(const std::string& source, val target) {
+    constexpr double top_int = std::numeric_limits<int>::max();
     debug::seek_target t;
     const std::string mode = target["mode"].as<std::string>();
     t.mode = mode == "line"   ? debug::seek_mode::over
@@ -220,26 +261,31 @@ debug::seek_target seek_target(val target) {
              : mode == "call" ? debug::seek_mode::call
                               : debug::seek_mode::enter_line;
     if (!target["lines"].isUndefined()) {
-        const int n = target["lines"]["length"].as<int>();
-        for (int i = 0; i < n; ++i) t.lines.push_back(target["lines"][i].as<int>());
+        const double lines = static_cast<double>(std::count(source.begin(), source.end(), '\n') + 1);
+        const int n = static_cast<int>(whole(target["lines"]["length"], "lines.length", 0, lines));
+        for (int i = 0; i < n; ++i) t.lines.push_back(static_cast<int>(whole(target["lines"][i], "a breakpoint line", 0, top_int)));
     }
-    if (!target["line"].isUndefined()) t.line = target["line"].as<int>();
-    if (!target["depth"].isUndefined()) t.depth = static_cast<std::size_t>(std::max(0, target["depth"].as<int>()));
+    if (!target["line"].isUndefined()) t.line = static_cast<int>(whole(target["line"], "line", 0, top_int));
+    if (!target["depth"].isUndefined()) t.depth = static_cast<std::size_t>(whole(target["depth"], "depth", 0, top_int));
     return t;
 }
 
-std::uint64_t step_at(double n) { return n >= 1 && n < 1.8e19 ? static_cast<std::uint64_t>(n) : 0; }
-
 // The first step from `from` on that a search looks for, -1 for none.
-double seek_step(const std::string& source, const std::string& input, val max_steps, double from, val target) {
-    return static_cast<double>(
-        debug::seek_step(source, input, step_limit(max_steps), step_at(from), seek_target(target)));
+val seek_step(const std::string& source, const std::string& input, val max_steps, val from, val target) {
+    return checked([&] {
+        const std::uint64_t at = count(from, "from");
+        return static_cast<double>(
+            debug::seek_step(source, input, step_limit(max_steps), at, seek_target(source, target)));
+    });
 }
 
 // The last step before `before` that a search looks for, -1 for none.
-double seek_back(const std::string& source, const std::string& input, val max_steps, double before, val target) {
-    return static_cast<double>(
-        debug::seek_back(source, input, step_limit(max_steps), step_at(before), seek_target(target)));
+val seek_back(const std::string& source, const std::string& input, val max_steps, val before, val target) {
+    return checked([&] {
+        const std::uint64_t at = count(before, "before");
+        return static_cast<double>(
+            debug::seek_back(source, input, step_limit(max_steps), at, seek_target(source, target)));
+    });
 }
 
 // A real as the machine writes it, "7.0", "1e+16".

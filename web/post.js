@@ -8,15 +8,21 @@
     // A view of the module with its calls wrapped: the module's own
     // entries stay as they are, since its bindings look them up by name.
     const view = Object.create(m);
+    // A call with a number out of its range answers a RangeError: thrown
+    // here, once the module has let go of the call's memory.
+    const thrown = (r) => {
+      if (r instanceof RangeError) throw r;
+      return r;
+    };
     view.compile = (source) => m.compile(wellFormed(source));
     view.run = (assembly, input, maxSteps) => m.run(wellFormed(assembly), wellFormed(input), maxSteps);
     view.runSource = (source, input, maxSteps) => m.runSource(wellFormed(source), wellFormed(input), maxSteps);
     view.seekStep = (source, input, maxSteps, from, target) =>
-      m.seekStep(wellFormed(source), wellFormed(input), maxSteps, from, target);
+      thrown(m.seekStep(wellFormed(source), wellFormed(input), maxSteps, from, target));
     view.seekBack = (source, input, maxSteps, before, target) =>
-      m.seekBack(wellFormed(source), wellFormed(input), maxSteps, before, target);
+      thrown(m.seekBack(wellFormed(source), wellFormed(input), maxSteps, before, target));
     view.runWindow = (source, input, maxSteps, from, globalBytes, localBytes) =>
-      m.runWindow(wellFormed(source), wellFormed(input), maxSteps, from, globalBytes, localBytes);
+      thrown(m.runWindow(wellFormed(source), wellFormed(input), maxSteps, from, globalBytes, localBytes));
     return view;
   };
 }

@@ -628,3 +628,57 @@ test('seekStep and seekBack for line steps: from every step of a recursive run, 
   assert.equal(t.length, 46);
   assert.equal(m.seekStep(recursiveSource, '', 1000, 4, {mode: 'line', line: 13, depth: 0}), 44);
 });
+
+// A number the page passes is a whole number in its range, or the call is
+// refused with a RangeError naming it; nothing silently becomes step 0 or
+// nothing.  doubling has 8 lines as the page counts them (7 newlines).
+test('numeric arguments: whole and in range, refused at one past each edge', async () => {
+  const m = await ready;
+  const top = Number.MAX_SAFE_INTEGER;
+  const int = 2147483647;
+  const seek = (from, target) => m.seekStep(doubling, '21\n', 1000, from, target);
+  const back = (before, target) => m.seekBack(doubling, '21\n', 1000, before, target);
+  const win = (from, g, l) => m.runWindow(doubling, '21\n', 1000, from, g, l);
+  const lines = (n) => Array.from({length: n}, (_, i) => i + 1);
+  const bound = (name, high) => `${name} must be a whole number from 0 to ${high}, not `;
+  const refused = [
+    [() => win(Infinity, 0, 0), bound('from', top) + 'Infinity'],
+    [() => win(1e300, 0, 0), bound('from', top) + '1e+300'],
+    [() => win(top + 1, 0, 0), bound('from', top) + '9007199254740992'],
+    [() => win(-1, 0, 0), bound('from', top) + '-1'],
+    [() => win(1.5, 0, 0), bound('from', top) + '1.5'],
+    [() => win(NaN, 0, 0), bound('from', top) + 'NaN'],
+    [() => win('3', 0, 0), bound('from', top) + '3'],
+    [() => win(undefined, 0, 0), bound('from', top) + 'undefined'],
+    [() => win(0, Infinity, 0), bound('globalBytes', top) + 'Infinity'],
+    [() => win(0, 0, -1), bound('localBytes', top) + '-1'],
+    [() => seek(Infinity, {mode: 'break', lines: [5]}), bound('from', top) + 'Infinity'],
+    [() => back(1e300, {mode: 'call', depth: 0}), bound('before', top) + '1e+300'],
+    [() => seek(0, {mode: 'break', lines: lines(9)}), bound('lines.length', 8) + '9'],
+    [() => seek(0, {mode: 'break', lines: {length: 1e7}}), bound('lines.length', 8) + '10000000'],
+    [() => seek(0, {mode: 'break', lines: [5, -1]}), bound('a breakpoint line', int) + '-1'],
+    [() => seek(0, {mode: 'break', lines: [int + 1]}), bound('a breakpoint line', int) + '2147483648'],
+    [() => seek(0, {mode: 'line', line: int + 1, depth: 0}), bound('line', int) + '2147483648'],
+    [() => seek(0, {mode: 'line', line: 5, depth: -1}), bound('depth', int) + '-1'],
+    [() => back(10, {mode: 'call', depth: int + 1}), bound('depth', int) + '2147483648'],
+  ];
+  for (const [call, message] of refused) assert.throws(call, {name: 'RangeError', message}, message);
+  // At each edge the call is made; a window from past the run's end holds
+  // no step.
+  const w = win(top, 0, 0);
+  assert.deepEqual([w.status, w.steps, w.trace.length], [0, m.runSource(doubling, '21\n', 1000).steps, 0]);
+  assert.equal(win(1, 4, 0).globals.length, 4);
+  assert.ok(seek(0, {mode: 'break', lines: lines(8)}) >= 0);
+  assert.equal(seek(top, {mode: 'break', lines: [int]}), -1);
+  assert.equal(seek(0, {mode: 'line', line: int, depth: int}), seek(0, {mode: 'line', line: 0, depth: 0}));
+  assert.equal(back(top, {mode: 'call', depth: int}), -1);
+});
+
+test('a refused call leaves the module\'s memory as it was', async () => {
+  const m = await ready;
+  const big = '{' + 'x'.repeat(1 << 20) + '}\n' + doubling;
+  m.seekStep(big, '', 10, 0, {mode: 'break', lines: [1]});
+  const before = m.HEAP8.length;
+  for (let i = 0; i < 300; ++i) assert.throws(() => m.seekStep(big, '', 10, Infinity, {mode: 'break', lines: [1]}), RangeError);
+  assert.equal(m.HEAP8.length, before);
+});
