@@ -13,6 +13,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const root = path.join(__dirname, '..', '..');
@@ -822,6 +823,54 @@ test('a shared address opens the same program and input in a fresh page, which d
   assert.equal(await fresh.evaluate(() => window.timerCalls), before);
   assert.deepEqual(errors, []);
   await fresh.close();
+});
+
+// A shared address's fragment for `text`, deflated as the page does it.
+const linkTo = (text) => url + '#code=' + zlib.deflateRawSync(Buffer.from(text)).toString('base64url');
+// JSON for a program and input of exactly `bytes` bytes in all: doubling,
+// then spaces on its last line.
+const sharedOf = (bytes) => {
+  const json = JSON.stringify({source: doubling, input: '17'});
+  return JSON.stringify({source: doubling + ' '.repeat(bytes - json.length), input: '17'});
+};
+
+test('a shared address past 1 MB is refused, the program kept; at 1 MB it loads', async () => {
+  await load(reading, '5');
+  const noticed = () => page.waitForFunction(() => !document.getElementById('notice').hidden);
+  // 10 MB of one letter deflates to about 10 KB.
+  for (const link of [linkTo(sharedOf((1 << 20) + 1)), linkTo(JSON.stringify({source: 'x'.repeat(10 << 20), input: ''}))]) {
+    await page.evaluate((l) => { location.href = l; }, link);
+    await noticed();
+    assert.equal(await text('#notice'), 'The shared address is not loaded: this link holds more than 1 MB of program and input.');
+    assert.equal(await page.$eval('#source', (el) => el.value), reading);
+    assert.equal(await page.$eval('#input', (el) => el.value), '5');
+    await page.evaluate(() => { location.hash = ''; });
+  }
+  const fits = JSON.parse(sharedOf(1 << 20));
+  await page.evaluate((l) => { location.href = l; }, linkTo(JSON.stringify(fits)));
+  await page.waitForFunction((n) => document.getElementById('source').value.length === n, {}, fits.source.length);
+  assert.equal(await page.$eval('#notice', (el) => el.hidden), true);
+  assert.equal(await page.$eval('#input', (el) => el.value), '17');
+  await page.waitForFunction(() => /^Compiled/.test(document.getElementById('messages').textContent));
+  await page.evaluate(() => { location.hash = ''; });
+});
+
+test('a damaged shared address says so above the first compile, until the program is edited', async () => {
+  const damaged = ['not-a-program', linkTo('{"source": 3}').split('#code=')[1], linkTo('not json').split('#code=')[1]];
+  for (const code of damaged) {
+    const fresh = await browser.newPage();
+    const errors = [];
+    fresh.on('pageerror', (e) => errors.push(e.message));
+    await fresh.goto(url + '#code=' + code);
+    await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
+    await fresh.waitForFunction(() => /^Compiled/.test(document.getElementById('messages').textContent));
+    assert.equal(await fresh.$eval('#notice', (el) => (el.hidden ? '' : el.textContent)),
+                 'The shared address is damaged: it holds no program that can be read.', code);
+    await fresh.type('#source', ' ');
+    assert.equal(await fresh.$eval('#notice', (el) => el.hidden), true);
+    assert.deepEqual(errors, []);
+    await fresh.close();
+  }
 });
 
 test('the README\'s picture at 1280x720: a breakpoint hit inside the recursion, an instruction explained', async () => {

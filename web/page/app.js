@@ -195,6 +195,13 @@ function syncScroll() {
   $('source-marks').style.transform = `translate(${-src.scrollLeft}px, ${-src.scrollTop}px)`;
 }
 
+// A notice about the page itself (a shared address that could not be read),
+// kept above the messages until the program is edited or replaced.
+function notice(text) {
+  $('notice').textContent = text;
+  $('notice').hidden = !text;
+}
+
 function message(text, ok) {
   $('messages').textContent = text;
   $('messages').className = ok ? 'ok' : '';
@@ -692,6 +699,7 @@ function caretLine() {
 
 // An edit makes the last run's trace, marks and messages stale.
 src.addEventListener('input', () => {
+  notice('');
   if (state.run || state.errorAsm) clearRun();
   drawSourceLines();
   compileSoon();
@@ -864,29 +872,9 @@ document.addEventListener('keydown', (e) => {
 
 // ---- sharing ----
 
-// The program and its input as JSON, compressed by the browser's own
-// deflate, in base64url: the address's fragment, which never leaves the
-// browser.
-async function pack(text) {
-  const stream = new Blob([new TextEncoder().encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-  let bin = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(bin).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-async function unpack(code) {
-  const bin = atob(code.replace(/-/g, '+').replace(/_/g, '/'));
-  const bytes = Uint8Array.from(bin, (c) => c.charCodeAt(0));
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return new TextDecoder().decode(await new Response(stream).arrayBuffer());
-}
-
-const SHARED = '#code=';
-
 async function share() {
-  const code = await pack(JSON.stringify({source: src.value, input: $('input').value}));
-  const url = location.href.split('#')[0] + SHARED + code;
+  const code = await Share.pack(JSON.stringify({source: src.value, input: $('input').value}));
+  const url = location.href.split('#')[0] + Share.prefix + code;
   history.replaceState(null, '', url);
   try {
     await navigator.clipboard.writeText(url);
@@ -898,16 +886,17 @@ async function share() {
 
 // Loads the program and input of a shared address; false when it holds none.
 async function loadShared() {
-  if (!location.hash.startsWith(SHARED)) return false;
-  try {
-    const v = JSON.parse(await unpack(location.hash.slice(SHARED.length)));
-    if (typeof v.source !== 'string' || typeof v.input !== 'string') throw new Error('no program in it');
-    src.value = v.source;
-    $('input').value = v.input;
-  } catch (err) {
-    message('The shared address is damaged: it holds no program that can be read.');
+  if (!location.hash.startsWith(Share.prefix)) return false;
+  const v = await Share.read(location.hash.slice(Share.prefix.length));
+  if (v.fault) {
+    // Said until the program is edited or replaced, over what compiles say.
+    notice(v.fault === 'large' ? 'The shared address is not loaded: this link holds more than 1 MB of program and input.'
+                               : 'The shared address is damaged: it holds no program that can be read.');
     return false;
   }
+  src.value = v.source;
+  $('input').value = v.input;
+  notice('');
   pristine = null;
   state.breaks.clear();
   clearRun();
@@ -945,6 +934,7 @@ let pristine = null;
 function loadExample(name) {
   const ex = EXAMPLES.find((e) => e.name === name);
   if (!ex) return;
+  notice('');
   src.value = ex.source;
   $('input').value = ex.input;
   pristine = {source: ex.source, input: ex.input};
