@@ -4,6 +4,7 @@
 // can run on any text after the compile has finished.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -37,8 +38,29 @@ private:
 };
 
 // Every token up to the end of the text, or up to a comment that does not
-// close on its line, then one end token.
-std::vector<source_token> source_tokens(std::string_view source);
+// close on its line, then one end token; for the passes that look back and
+// ahead.  A token is kept in 16 bytes (a source_token takes 40) and its line
+// found from a table of line starts, so a program of millions of tokens
+// costs a small part of what its compile does.
+class token_list {
+public:
+    explicit token_list(std::string_view source);
+    std::size_t size() const { return tokens_.size(); }
+    source_token operator[](std::size_t k) const;
+    source_token back() const { return (*this)[tokens_.size() - 1]; }
+
+private:
+    struct packed {
+        std::uint64_t begin;
+        std::uint32_t length;
+        std::int16_t code;
+        std::int8_t value;
+        bool at_line_start;
+    };
+    std::string_view s_;
+    std::vector<packed> tokens_;
+    std::vector<std::uint64_t> line_starts_;  // of line n at n - 1
+};
 
 // A line of the source and, under it, a caret at `column` with `~` for the
 // rest of `width` bytes, as a compiler shows a place:
