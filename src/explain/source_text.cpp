@@ -123,26 +123,21 @@ token_list::token_list(std::string_view source) : s_(source) {
         source_token t = reader.next();
         // An end token's empty text sits where the reading stopped.
         std::uint64_t begin = static_cast<std::uint64_t>(t.text.data() - source.data());
-        if (t.text.size() > UINT32_MAX || t.code != static_cast<std::int16_t>(t.code) ||
-            t.value != static_cast<std::int8_t>(t.value))
-            check_failed("a token fits its packed form");
-        tokens_.push_back({begin, static_cast<std::uint32_t>(t.text.size()), static_cast<std::int16_t>(t.code),
-                           static_cast<std::int8_t>(t.value), t.at_line_start});
+        tokens_.push_back(begin | (t.at_line_start ? line_start_bit : 0));
         if (t.code == 0) break;
     }
 }
 
 source_token token_list::operator[](std::size_t k) const {
     if (k >= tokens_.size()) check_failed("a token index inside the list");
-    const packed& p = tokens_[k];
+    const std::uint64_t begin = tokens_[k] & ~line_start_bit;
     source_token t;
-    t.code = p.code;
-    t.value = p.value;
-    t.at_line_start = p.at_line_start;
-    t.text = s_.substr(static_cast<std::size_t>(p.begin), p.length);
-    auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), p.begin);
+    if (k + 1 < tokens_.size()) t = token_reader(s_, static_cast<std::size_t>(begin)).next();
+    else t.text = s_.substr(static_cast<std::size_t>(begin), 0);  // the end token
+    t.at_line_start = (tokens_[k] & line_start_bit) != 0;
+    auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), begin);
     t.line = static_cast<int>(after - line_starts_.begin());
-    t.column = static_cast<int>(p.begin - *(after - 1)) + 1;
+    t.column = static_cast<int>(begin - *(after - 1)) + 1;
     return t;
 }
 

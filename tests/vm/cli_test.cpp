@@ -491,9 +491,9 @@ TEST(Source, OutOfMemoryInTheCompileIsTheCompilersError) {
 
 // Checking a program from source takes about the memory of minipas's own
 // compile of it: a 2 MB expression compiles in about 115 MB of address
-// space, and --check, warnings included, fits in 170 MB (it used to keep the
+// space, and --check, warnings included, fits in 150 MB (it used to keep the
 // whole assembly and its lines, and the warnings' tokens at 40 bytes each
-// took it to 240 MB).  The warning at the end shows the warnings ran: out of
+// took it to 240 MB; at 8 bytes it needs about 130 MB).  The warning at the end shows the warnings ran: out of
 // memory they are dropped quietly.
 TEST(Source, CheckingTakesTheMemoryOfTheCompile) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -507,7 +507,7 @@ TEST(Source, CheckingTakesTheMemoryOfTheCompile) {
     const std::string warned = "long.pas:5:13: warning: 4294967296 is outside 32 bits: it is taken as 0\n";
     for (auto [options, err] : {std::pair{"--check ", warned}, std::pair{"--check --no-warnings ", std::string()}}) {
         SCOPED_TRACE(options);
-        vmtest::Result r = vmtest::run("ulimit -v 170000; cd " + vmtest::quote(fs::path(dir).string()) + " && " +
+        vmtest::Result r = vmtest::run("ulimit -v 150000; cd " + vmtest::quote(fs::path(dir).string()) + " && " +
                                            vmtest::quote(vm_path) + " " + options + "long.pas",
                                        "", dir);
         EXPECT_EQ(r.status, 0);
