@@ -21,7 +21,7 @@ struct call {
 };
 
 // The call whose ')' is the last at or before token `stop`.
-bool call_before(const std::vector<source_token>& t, std::size_t stop, call& c) {
+bool call_before(const token_list& t, std::size_t stop, call& c) {
     std::size_t close = stop + 1;
     while (close-- > 0 && !is(t[close], ')')) {
     }
@@ -51,7 +51,7 @@ bool call_before(const std::vector<source_token>& t, std::size_t stop, call& c) 
     return true;
 }
 
-std::string text_of(const std::vector<source_token>& t, std::size_t from, std::size_t to) {
+std::string text_of(const token_list& t, std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t k = from; k <= to; ++k) {
         if (k > from && t[k - 1].column + static_cast<int>(t[k - 1].text.size()) != t[k].column) out += ' ';
@@ -62,7 +62,7 @@ std::string text_of(const std::vector<source_token>& t, std::size_t from, std::s
 
 }  // namespace
 
-call_detail explain_call(const std::string& message, const std::vector<source_token>& t, std::size_t stop) {
+call_detail explain_call(const std::string& message, const token_list& t, std::size_t stop) {
     declarations d = read_declarations(t);
     const declared_subprogram* in = d.around(stop);
     call c;
@@ -76,7 +76,7 @@ call_detail explain_call(const std::string& message, const std::vector<source_to
         if (message == msg::wrong_argument_count) {
             std::string have = s->parameters.empty() ? who + " has no parameters"
                                                      : who + " has " + plural(s->parameters.size(), "parameter");
-            return {&name, have + ", but the call gives " + plural(c.first.size(), "argument"),
+            return {name, have + ", but the call gives " + plural(c.first.size(), "argument"),
                     "give one argument for each parameter, in the order of its header"};
         }
         for (std::size_t i = 0; i < c.first.size() && i < s->parameters.size(); ++i) {
@@ -89,9 +89,9 @@ call_detail explain_call(const std::string& message, const std::vector<source_to
                                            v->type.low == p.type.low && v->type.high == p.type.high
                                      : !(v && v->type.array);
             if (fits) continue;
-            std::string line = join({"parameter '", p.token->text, "' of ", kind, " '", name.text, "' is ",
+            std::string line = join({"parameter '", p.token.text, "' of ", kind, " '", name.text, "' is ",
                                      type_words(p.type), ", but the argument '", argument, "' is ", has});
-            return {&t[c.first[i]], line,
+            return {t[c.first[i]], line,
                     p.type.array ? "an array goes only to a parameter of the same bounds and element type"
                                  : "an array parameter takes a whole array; a number parameter one element, a[i]"};
         }
@@ -108,10 +108,10 @@ call_detail explain_call(const std::string& message, const std::vector<source_to
         bool statement = before == ';' || before == BEGIN || before == THEN || before == ELSE || before == DO;
         bool assigned = k + 1 < t.size() && t[k + 1].code == ASSIGNOP;
         if (s->function && assigned && d.around(k) != s)
-            return {&n, join({"function '", n.text, "' is given a value outside its own body"}),
+            return {n, join({"function '", n.text, "' is given a value outside its own body"}),
                     join({"only the body of '", n.text, "' sets its result, with '", n.text, " := ...'"})};
         if (!s->function && (!statement || assigned))
-            return {&n, join({"procedure '", n.text, "' is used as a value, but a procedure gives none"}),
+            return {n, join({"procedure '", n.text, "' is used as a value, but a procedure gives none"}),
                     "call it as a statement, or make it a function that sets its result"};
     }
     return {};

@@ -36,7 +36,7 @@ const declared_name* declarations::variable(std::string_view name, const declare
 namespace {
 
 struct reader {
-    const std::vector<source_token>& t;
+    const token_list& t;
     std::size_t k = 0;
 
     int code() const { return k < t.size() ? t[k].code : 0; }
@@ -65,7 +65,7 @@ struct reader {
         std::size_t first = into.size();
         do {
             if (code() != ID) return false;
-            into.push_back({&t[k++], {}});
+            into.push_back({t[k++], {}});
         } while (take(','));
         declared_type ty;
         if (!take(':') || !type(ty)) return false;
@@ -94,25 +94,25 @@ struct reader {
 
 namespace {
 
-declarations read_all(const std::vector<source_token>& tokens);
+declarations read_all(const token_list& tokens);
 
 }  // namespace
 
 // Read first, then indexed, as the vectors no longer move.
-declarations read_declarations(const std::vector<source_token>& tokens) {
+declarations read_declarations(const token_list& tokens) {
     declarations d = read_all(tokens);
-    for (const declared_name& n : d.globals) d.global_names[n.token->text] = &n;
+    for (const declared_name& n : d.globals) d.global_names[n.token.text] = &n;
     for (declared_subprogram& s : d.subprograms) {
-        d.subprogram_names.emplace(s.name->text, &s);
+        d.subprogram_names.emplace(s.name.text, &s);
         for (const auto* names : {&s.parameters, &s.locals})
-            for (const declared_name& n : *names) s.own[n.token->text] = &n;
+            for (const declared_name& n : *names) s.own[n.token.text] = &n;
     }
     return d;
 }
 
 namespace {
 
-declarations read_all(const std::vector<source_token>& tokens) {
+declarations read_all(const token_list& tokens) {
     declarations d;
     reader r{tokens};
     // program NAME ( input, output ) ;
@@ -127,7 +127,7 @@ declarations read_all(const std::vector<source_token>& tokens) {
         s.function = r.code() == FUNCTION;
         ++r.k;
         if (r.code() != ID) return d;
-        s.name = &tokens[r.k++];
+        s.name = tokens[r.k++];
         bool whole = true;
         if (r.take('(')) {
             do whole = r.group(s.parameters);

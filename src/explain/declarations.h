@@ -22,12 +22,12 @@ struct declared_type {
 std::string type_words(const declared_type& t);
 
 struct declared_name {
-    const source_token* token = nullptr;  // where it is declared
+    source_token token;  // where it is declared
     declared_type type;
 };
 
 struct declared_subprogram {
-    const source_token* name = nullptr;
+    source_token name;
     bool function = false;
     declared_type result;
     std::vector<declared_name> parameters;
@@ -54,4 +54,4 @@ struct declarations {
     const declared_name* variable(std::string_view name, const declared_subprogram* in) const;
 };
 
-declarations read_declarations(const std::vector<source_token>& tokens);
+declarations read_declarations(const token_list& tokens);

@@ -104,7 +104,7 @@ std::vector<int> viable_terminals(const parse_tables& t, const std::vector<int>&
     return ending.empty() ? all : ending;
 }
 
-replay_stop replay(const parse_tables& t, const std::vector<source_token>& tokens) {
+replay_stop replay(const parse_tables& t, const token_list& tokens) {
     replay_stop r;
     r.stack = {0};
     for (r.token = 0; r.token < tokens.size(); ++r.token) {

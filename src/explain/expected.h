@@ -37,4 +37,4 @@ struct replay_stop {
     std::size_t token = 0;
     std::vector<int> stack;
 };
-replay_stop replay(const parse_tables& t, const std::vector<source_token>& tokens);
+replay_stop replay(const parse_tables& t, const token_list& tokens);

@@ -1,6 +1,7 @@
 #include "explain/explain.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "errors/errors.h"
 #include "explain/call_details.h"
@@ -66,15 +67,15 @@ std::string nested_comment(std::string_view source, const source_token& found) {
 }
 
 // The column of the first token on the line of tokens[k].
-int indent_of(const std::vector<source_token>& tokens, std::size_t k) {
+int indent_of(const token_list& tokens, std::size_t k) {
     while (k > 0 && !tokens[k].at_line_start) --k;
     return tokens[k].column;
 }
 
 // The 'begin' before tokens[at] that has no 'end': one whose 'end' is
 // indented like an outer 'begin' (that 'end' was meant for the outer one),
-// else the innermost still open.  Null when every 'begin' is closed.
-const source_token* open_begin(const std::vector<source_token>& tokens, std::size_t at) {
+// else the innermost still open.  None when every 'begin' is closed.
+std::optional<source_token> open_begin(const token_list& tokens, std::size_t at) {
     std::vector<std::size_t> open;
     for (std::size_t k = 0; k < at && k < tokens.size(); ++k) {
         if (tokens[k].code == BEGIN) open.push_back(k);
@@ -83,12 +84,13 @@ const source_token* open_begin(const std::vector<source_token>& tokens, std::siz
         open.pop_back();
         if (!tokens[k].at_line_start || indent_of(tokens, top) == tokens[k].column) continue;
         for (std::size_t outer : open)
-            if (indent_of(tokens, outer) == tokens[k].column) return &tokens[top];
+            if (indent_of(tokens, outer) == tokens[k].column) return tokens[top];
     }
-    return open.empty() ? nullptr : &tokens[open.back()];
+    if (open.empty()) return std::nullopt;
+    return tokens[open.back()];
 }
 
-std::string begin_note(std::string_view source, std::string_view file, const source_token* begin) {
+std::string begin_note(std::string_view source, std::string_view file, const std::optional<source_token>& begin) {
     if (!begin) return "";
     return join({file, ":", std::to_string(begin->line), ":", std::to_string(begin->column),
                  ": note: this 'begin' has no 'end'\n"}) +
@@ -97,13 +99,11 @@ std::string begin_note(std::string_view source, std::string_view file, const sou
 
 std::string explain_syntax(const compilation& c, int column, std::string_view source, std::string_view file) {
     const parse_tables& t = language_tables();
-    std::vector<source_token> tokens = source_tokens(source);
-    auto it = std::find_if(tokens.begin(), tokens.end(), [&](const source_token& k) {
-        return k.line == c.at.line && k.column == column;
-    });
-    if (c.at.token == 0 || it == tokens.end()) it = tokens.end() - 1;
-    std::size_t at = static_cast<std::size_t>(it - tokens.begin());
-    const source_token& found = tokens[at];
+    token_list tokens(source);
+    std::size_t at = 0;
+    while (at < tokens.size() && !(tokens[at].line == c.at.line && tokens[at].column == column)) ++at;
+    if (c.at.token == 0 || at == tokens.size()) at = tokens.size() - 1;
+    const source_token found = tokens[at];
 
     // A token missing at the end of the line before: the parse, replayed,
     // stops at the found token, would take the missing one there, and then
@@ -187,7 +187,7 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
     } else {
         // Another error at a token: the habit behind it, if one fits ('x = 5'
         // reads as a call of x).
-        std::vector<source_token> tokens = source_tokens(source);
+        token_list tokens(source);
         std::size_t stop = 0;
         for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
             if (tokens[k].line > c.at.line || (tokens[k].line == c.at.line && tokens[k].column > column)) break;

@@ -30,7 +30,7 @@ bool expression_boundary(int code) {
 
 }  // namespace
 
-std::string syntax_hint(const std::vector<source_token>& tokens, std::size_t at, const std::vector<int>& expected) {
+std::string syntax_hint(const token_list& tokens, std::size_t at, const std::vector<int>& expected) {
     const source_token none;
     const source_token& found = tokens[at];
     const source_token& prev = at > 0 ? tokens[at - 1] : none;

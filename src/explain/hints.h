@@ -11,7 +11,7 @@
 
 // The hint for a syntax error at tokens[at], where the parse expected the
 // token codes `expected`; empty when no habit fits.
-std::string syntax_hint(const std::vector<source_token>& tokens, std::size_t at, const std::vector<int>& expected);
+std::string syntax_hint(const token_list& tokens, std::size_t at, const std::vector<int>& expected);
 
 // A Pascal built-in or keyword this language lacks, spelt in any case: what
 // to write instead, or empty.

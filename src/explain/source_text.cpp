@@ -1,6 +1,9 @@
 #include "explain/source_text.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "errors/errors.h"
 
 #include "parser/tokens.h"
 #include "lexer/keywords.h"
@@ -99,17 +102,43 @@ source_token token_reader::next() {
     }
     done_ = true;
     source_token end;
+    end.text = s.substr(std::min(i_, s.size()), 0);
     end.line = line_;
     end.column = static_cast<int>(i_ - line_start_) + 1;
     return end;
 }
 
-std::vector<source_token> source_tokens(std::string_view source) {
-    std::vector<source_token> out;
+token_list::token_list(std::string_view source) : s_(source) {
+    // Counted first, so the list is taken once at its size: growing it would
+    // hold the old and the new list at once.
+    std::size_t count = 0;
+    token_reader counter(source);
+    while (counter.next().code != 0) ++count;
+    tokens_.reserve(count + 1);
+    line_starts_.push_back(0);
+    for (std::size_t i = source.find('\n'); i != std::string_view::npos; i = source.find('\n', i + 1))
+        line_starts_.push_back(i + 1);
     token_reader reader(source);
-    do out.push_back(reader.next());
-    while (out.back().code != 0);
-    return out;
+    for (;;) {
+        source_token t = reader.next();
+        // An end token's empty text sits where the reading stopped.
+        std::uint64_t begin = static_cast<std::uint64_t>(t.text.data() - source.data());
+        tokens_.push_back(begin | (t.at_line_start ? line_start_bit : 0));
+        if (t.code == 0) break;
+    }
+}
+
+source_token token_list::operator[](std::size_t k) const {
+    if (k >= tokens_.size()) check_failed("a token index inside the list");
+    const std::uint64_t begin = tokens_[k] & ~line_start_bit;
+    source_token t;
+    if (k + 1 < tokens_.size()) t = token_reader(s_, static_cast<std::size_t>(begin)).next();
+    else t.text = s_.substr(static_cast<std::size_t>(begin), 0);  // the end token
+    t.at_line_start = (tokens_[k] & line_start_bit) != 0;
+    auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), begin);
+    t.line = static_cast<int>(after - line_starts_.begin());
+    t.column = static_cast<int>(begin - *(after - 1)) + 1;
+    return t;
 }
 
 std::string show_line(std::string_view source, int line) {

@@ -4,6 +4,7 @@
 // can run on any text after the compile has finished.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ std::string_view source_line(std::string_view source, int n);
 class token_reader {
 public:
     explicit token_reader(std::string_view source) : s_(source) {}
+    // From byte `from`, the first of a token (its line and column are not
+    // known here: they read as if it began line 1).
+    token_reader(std::string_view source, std::size_t from) : s_(source), i_(from), line_start_(from) {}
     source_token next();
 
 private:
@@ -37,8 +41,24 @@ private:
 };
 
 // Every token up to the end of the text, or up to a comment that does not
-// close on its line, then one end token.
-std::vector<source_token> source_tokens(std::string_view source);
+// close on its line, then one end token; for the passes that look back and
+// ahead.  A token is kept in 8 bytes, where it starts and whether it starts
+// its line (a source_token takes 40): the rest is read again from the text
+// when it is asked for, its line from a table of line starts.  So a program
+// of millions of tokens costs a small part of what its compile does.
+class token_list {
+public:
+    explicit token_list(std::string_view source);
+    std::size_t size() const { return tokens_.size(); }
+    source_token operator[](std::size_t k) const;
+    source_token back() const { return (*this)[tokens_.size() - 1]; }
+
+private:
+    static constexpr std::uint64_t line_start_bit = std::uint64_t{1} << 63;
+    std::string_view s_;
+    std::vector<std::uint64_t> tokens_;  // where each starts, with line_start_bit
+    std::vector<std::uint64_t> line_starts_;  // of line n at n - 1
+};
 
 // A line of the source and, under it, a caret at `column` with `~` for the
 // rest of `width` bytes, as a compiler shows a place:

@@ -15,7 +15,7 @@ bool real_literal(std::string_view text) { return text.find_first_of(".eE") != s
 // into the result unchanged but for integer arithmetic.
 class typer {
 public:
-    typer(const std::vector<source_token>& t, const declarations& d, warning_list& out) : t_(t), d_(d), out_(out) {}
+    typer(const token_list& t, const declarations& d, warning_list& out) : t_(t), d_(d), out_(out) {}
 
     struct value {
         bool real = false;
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    const source_token& at() const { return t_[k_ < t_.size() ? k_ : t_.size() - 1]; }
+    source_token at() const { return t_[k_ < t_.size() ? k_ : t_.size() - 1]; }
 
     value comparison() {
         value v = simple();
@@ -135,7 +135,7 @@ private:
         return v;
     }
 
-    const std::vector<source_token>& t_;
+    const token_list& t_;
     const declarations& d_;
     warning_list& out_;
     std::size_t k_ = 0;
@@ -143,7 +143,7 @@ private:
 };
 
 // The index just past the statement that starts at `k`.
-std::size_t skip_statement(const std::vector<source_token>& t, std::size_t k) {
+std::size_t skip_statement(const token_list& t, std::size_t k) {
     if (k >= t.size()) return t.size() - 1;
     int code = t[k].code;
     if (code == BEGIN) {
@@ -172,14 +172,14 @@ std::size_t skip_statement(const std::vector<source_token>& t, std::size_t k) {
 }
 
 // The column of the first token on the line of token `k`.
-int indent_of(const std::vector<source_token>& t, std::size_t k) {
+int indent_of(const token_list& t, std::size_t k) {
     while (k > 0 && !t[k].at_line_start) --k;
     return t[k].column;
 }
 
 }  // namespace
 
-void warn_divisions(const std::vector<source_token>& tokens, const declarations& d, warning_list& out) {
+void warn_divisions(const token_list& tokens, const declarations& d, warning_list& out) {
     typer types(tokens, d, out);
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
         const source_token& t = tokens[k];
@@ -222,7 +222,7 @@ void warn_divisions(const std::vector<source_token>& tokens, const declarations&
     }
 }
 
-void warn_indentation(const std::vector<source_token>& tokens, warning_list& out) {
+void warn_indentation(const token_list& tokens, warning_list& out) {
     for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
         const source_token& head = tokens[k];
         if (head.code != DO && head.code != THEN && head.code != ELSE) continue;

@@ -12,7 +12,7 @@ bool is(const source_token& t, char c) { return t.text.size() == 1 && t.text[0] 
 
 // The name at `k` is assigned to: 'x :=', 'x[...] :=', or a variable in the
 // parentheses of a read.
-bool assigned_at(const std::vector<source_token>& t, std::size_t k) {
+bool assigned_at(const token_list& t, std::size_t k) {
     std::size_t next = k + 1;
     if (next < t.size() && is(t[next], '[')) {
         int depth = 0;
@@ -41,14 +41,14 @@ bool assigned_at(const std::vector<source_token>& t, std::size_t k) {
 
 }  // namespace
 
-void warn_subprograms(const std::vector<source_token>& tokens, const declarations& d, warning_list& out) {
+void warn_subprograms(const token_list& tokens, const declarations& d, warning_list& out) {
     for (const declared_subprogram& s : d.subprograms) {
         if (!s.function) continue;
-        std::string_view own = s.name->text;
+        std::string_view own = s.name.text;
         for (const auto* names : {&s.parameters, &s.locals})
             for (const declared_name& n : *names)
-                if (n.token->text == own)
-                    out.add(*n.token, join({"'", own, "' here hides the result of function '", own, "': '", own,
+                if (n.token.text == own)
+                    out.add(n.token, join({"'", own, "' here hides the result of function '", own, "': '", own,
                                             " := ...' sets this variable, not the result; give it another name"}));
         // Procedures are left alone: changing a parameter is how they hand
         // results back.

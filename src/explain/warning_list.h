@@ -22,6 +22,6 @@ struct warning_list {
 };
 
 // The scans besides the light one in warnings.cpp, each adding what it finds.
-void warn_subprograms(const std::vector<source_token>& tokens, const declarations& d, warning_list& out);
-void warn_divisions(const std::vector<source_token>& tokens, const declarations& d, warning_list& out);
-void warn_indentation(const std::vector<source_token>& tokens, warning_list& out);
+void warn_subprograms(const token_list& tokens, const declarations& d, warning_list& out);
+void warn_divisions(const token_list& tokens, const declarations& d, warning_list& out);
+void warn_indentation(const token_list& tokens, warning_list& out);

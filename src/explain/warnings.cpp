@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "explain/explain.h"
@@ -31,7 +32,7 @@ bool outside_32_bits(std::string_view digits, std::int32_t& taken) {
 }
 
 struct scanner {
-    const std::vector<source_token>& tokens;
+    const token_list& tokens;
     warning_list& out;
 
     void warn(const source_token& t, const std::string& text) { out.add(t, text); }
@@ -67,7 +68,7 @@ struct scanner {
         std::set<std::string_view> subprograms;
         bool in_sub = false;
         int depth = 0;  // begin ... end nesting in a subprogram's body
-        const source_token* function = nullptr;
+        std::optional<source_token> function;
         bool assigned = false;
         int read_depth = 0;  // inside the parentheses of a read
         auto declare = [&](const source_token& t) {
@@ -96,7 +97,8 @@ struct scanner {
                 in_sub = true;
                 local_names.clear();
                 depth = 0;
-                function = t.code == FUNCTION ? &next : nullptr;
+                function.reset();
+                if (t.code == FUNCTION) function = next;
                 assigned = false;
                 read_depth = 0;
                 ++k;
@@ -116,7 +118,7 @@ struct scanner {
                 if (function && !assigned)
                     warn(*function, join({"function '", function->text, "' never assigns its result: give it one with '", function->text, " := ...'"}));
                 in_sub = false;
-                function = nullptr;
+                function.reset();
             }
             if (t.code == ID && t.text == "read" && is(next, '(')) read_depth = 1, ++k;
             else if (read_depth > 0 && is(t, '(')) ++read_depth;
@@ -155,7 +157,7 @@ std::string warning_list::lines(std::string_view file) {
 }
 
 std::string warnings(std::string_view source, std::string_view file) {
-    std::vector<source_token> tokens = source_tokens(source);
+    token_list tokens(source);
     warning_list found;
     scanner s{tokens, found};
     s.run();

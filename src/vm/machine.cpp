@@ -279,6 +279,7 @@ bool machine::loop() {
     // The last serial given, and the innermost frame's (0: none).
     std::uint32_t last_serial = serial_;
     std::uint32_t top_serial = frames_.empty() ? 0 : frames_.back().serial;
+    const std::uint32_t serial_limit = std::min(cfg_.serial_limit, result_stamp - 2);
     // Whether a word has no value yet: at once when written since the
     // innermost frame was entered, else by the frame that holds it.
     auto unset_word = [&](std::int64_t w) -> bool {
@@ -585,7 +586,7 @@ bool machine::loop() {
                 // new serial, above every stamp they hold.
                 if constexpr (Checked) {
                     if (frames_.size() >= max_calls) fault("stack overflow");
-                    if (last_serial == result_stamp - 2) [[unlikely]] {
+                    if (last_serial >= serial_limit) [[unlikely]] {
                         renumber_frames();
                         last_serial = serial_;
                     }

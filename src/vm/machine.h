@@ -34,6 +34,10 @@ struct machine_config {
     // Set (by a signal handler) to stop the run where it is; looked at
     // between chunks of `interrupt_chunk` steps, never on a step.  May be null.
     const volatile std::sig_atomic_t* interrupt = nullptr;
+    // A checked run numbers each call's frame; past this many the active
+    // frames are numbered again from 1.  Lowered only to test that
+    // renumbering; above 2^31 - 2 it is taken as 2^31 - 2.
+    std::uint32_t serial_limit = 0x7ffffffeu;
 };
 
 // Steps between two looks at the interrupt flag: a few milliseconds.

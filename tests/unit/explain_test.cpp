@@ -598,7 +598,7 @@ TEST(Expected, NamesExactlyTheTokensWithAnAction) {
 TEST(Expected, ViableTokensAreShifted) {
     const parse_tables& t = language_tables();
     std::string source = head + "var i: integer;\nbegin\n  while i < 3\n    i := 1\nend.\n";
-    std::vector<source_token> tokens = source_tokens(source);
+    token_list tokens(source);
     replay_stop r = replay(t, tokens);
     ASSERT_LT(r.token, tokens.size());
     EXPECT_EQ(tokens[r.token].text, "i");
@@ -625,6 +625,48 @@ TEST(Expected, MoreThanSixAreGrouped) {
     EXPECT_EQ(expected_phrase(t, set), "an operator, a statement, ';' or 'end'");
     set.resize(6);
     EXPECT_EQ(expected_phrase(t, set), "a comparison, '*', '/', 'div', 'mod' or 'and', '+' or '-', 'or', ';' or 'end'");
+}
+
+}  // namespace
+
+namespace {
+
+// The packed list gives back each token as read, with its line and column
+// worked out from the line starts; the end token sits where the reading
+// stopped, at the end of the text or at a comment that does not close.
+TEST(TokenList, GivesBackEveryTokenWithItsPlace) {
+    struct expected_token {
+        int code, line, column;
+        std::string text;
+        int value;
+        bool at_line_start;
+    };
+    struct row {
+        std::string source;
+        std::vector<expected_token> tokens;
+    };
+    const std::vector<row> rows = {
+        {"", {{0, 1, 1, "", 0, false}}},
+        {"x<=1\r\n  \tdiv -", {{ID, 1, 1, "x", 0, true}, {RELOP, 1, 2, "<=", 5, false}, {NUM, 1, 4, "1", 0, false},
+                               {MULOP, 2, 4, "div", 2, true}, {SIGN, 2, 8, "-", '-', false}, {0, 2, 9, "", 0, false}}},
+        {"a {b}\n\n  c {open\nd", {{ID, 1, 1, "a", 0, true}, {ID, 3, 3, "c", 0, true}, {0, 3, 5, "", 0, false}}},
+        {"1.5e3\n", {{NUM, 1, 1, "1.5e3", 0, true}, {0, 2, 1, "", 0, false}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.source);
+        token_list tokens(r.source);
+        ASSERT_EQ(tokens.size(), r.tokens.size());
+        for (std::size_t k = 0; k < tokens.size(); ++k) {
+            source_token t = tokens[k];
+            const expected_token& e = r.tokens[k];
+            EXPECT_EQ(t.code, e.code) << k;
+            EXPECT_EQ(t.line, e.line) << k;
+            EXPECT_EQ(t.column, e.column) << k;
+            EXPECT_EQ(t.text, e.text) << k;
+            EXPECT_EQ(t.value, e.value) << k;
+            EXPECT_EQ(t.at_line_start, e.at_line_start) << k;
+        }
+    }
 }
 
 }  // namespace

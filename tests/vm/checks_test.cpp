@@ -440,6 +440,31 @@ TEST(CheckedRun, AFrameOfAnySizeIsEnteredAtOnce) {
     EXPECT_EQ(r.status, 0);
 }
 
+// A checked run stays inside --memory: ten million function results left
+// unset and dropped, a hundred thousand calls deep, keep no record of their
+// own (each is marked in its word of memory).  The run needs about 50 MB of
+// address space with 16 MB of memory; a record growing by 4 bytes a
+// dropped result would take it past the limit of 64 MB.
+TEST(CheckedRun, DroppedResultsStayInsideTheMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+#endif
+    vmtest::scratch_dir dir;
+    std::ofstream(fs::path(dir) / "drop.pas") << "program d(input, output);\nvar i: integer;\n"
+                                                 "function f(k: integer): integer;\nbegin\n  k := k\nend;\n"
+                                                 "procedure ignore(v: integer);\nbegin\n  i := i\nend;\n"
+                                                 "procedure down(n: integer);\nbegin\n  ignore(f(n));\n"
+                                                 "  if n > 0 then down(n - 1) else i := i + 1\nend;\n"
+                                                 "begin\n  i := 0;\n  while i < 100 do down(100000);\n"
+                                                 "  write(i)\nend.\n";
+    vmtest::Result r = vmtest::run("cd " + vmtest::quote(fs::path(dir).string()) + " && ulimit -v 64000 && " +
+                                       vmtest::quote(vm_path) + " --no-warnings --memory 16M --stack 8M drop.pas",
+                                   "", dir);
+    EXPECT_EQ(r.out, "100\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -490,9 +490,11 @@ TEST(Source, OutOfMemoryInTheCompileIsTheCompilersError) {
 }
 
 // Checking a program from source takes about the memory of minipas's own
-// compile of it: under a limit minipas compiles a 2 MB expression in, so
-// does --check, with its warnings and without (it used to keep the whole
-// assembly and its lines, several times the compile's memory).
+// compile of it: a 2 MB expression compiles in about 115 MB of address
+// space, and --check, warnings included, fits in 150 MB (it used to keep the
+// whole assembly and its lines, and the warnings' tokens at 40 bytes each
+// took it to 240 MB; at 8 bytes it needs about 130 MB).  The warning at the end shows the warnings ran: out of
+// memory they are dropped quietly.
 TEST(Source, CheckingTakesTheMemoryOfTheCompile) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
@@ -501,14 +503,15 @@ TEST(Source, CheckingTakesTheMemoryOfTheCompile) {
     std::string terms;
     for (int i = 0; i < 1000000; ++i) terms += i ? "+1" : "1";
     std::ofstream(fs::path(dir) / "long.pas") << "program e(input, output);\nvar x: integer;\nbegin\n  x := " << terms
-                                              << ";\n  write(x)\nend.\n";
-    for (const char* options : {"--check ", "--check --no-warnings "}) {
+                                              << ";\n  write(x + 4294967296)\nend.\n";
+    const std::string warned = "long.pas:5:13: warning: 4294967296 is outside 32 bits: it is taken as 0\n";
+    for (auto [options, err] : {std::pair{"--check ", warned}, std::pair{"--check --no-warnings ", std::string()}}) {
         SCOPED_TRACE(options);
-        vmtest::Result r = vmtest::run("ulimit -v 200000; cd " + vmtest::quote(fs::path(dir).string()) + " && " +
+        vmtest::Result r = vmtest::run("ulimit -v 150000; cd " + vmtest::quote(fs::path(dir).string()) + " && " +
                                            vmtest::quote(vm_path) + " " + options + "long.pas",
                                        "", dir);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, err);
     }
 }
 

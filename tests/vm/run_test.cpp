@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "main/compile.h"
 #include "vm/run.h"
 
 namespace {
@@ -268,6 +269,68 @@ TEST(RunPath, LoadErrorIsReportedLikeARuntimeError) {
     EXPECT_EQ(vm::run_assembly("exit\nfoo.i 0\n", in, out, err, small()), 3);
     EXPECT_EQ(err.str(), "Runtime error: unknown instruction foo.i at line 2\n");
     EXPECT_EQ(out.str(), "");
+}
+
+// Past the serial limit the active frames are numbered again.  With a limit
+// of 4, q's frame is renumbered while its locals y (set before) and z (never
+// set) wait: y still has its value after, z still has none; and each call of
+// p, entered on either side of a renumbering, finds x set only when it set it.
+TEST(RunPath, UnsetLocalsAcrossTheRenumberingOfFrames) {
+    const std::string source =
+        "program s(input, output);\n"
+        "var i, r: integer;\n"
+        "procedure p(k: integer);\n"
+        "var x: integer;\n"
+        "begin\n"
+        "  if k = 1 then x := 7 else r := 0;\n"
+        "  r := x\n"
+        "end;\n"
+        "procedure q(k: integer);\n"
+        "var y, z: integer;\n"
+        "begin\n"
+        "  y := 5;\n"
+        "  p(1); p(1); p(1); p(1); p(1); p(1);\n"
+        "  write(r, y);\n"
+        "  if k = 0 then r := z else r := 0\n"
+        "end;\n"
+        "begin\n"
+        "  q(1);\n"
+        "  i := 0;\n"
+        "  while i < 9 do begin p(1); i := i + 1 end;\n"
+        "  write(r);\n"
+        "  if i = 9 then q(0) else i := 0;\n"
+        "  p(0)\n"
+        "end.\n";
+    compilation c = compile_memory(source, true, false, true);
+    ASSERT_EQ(c.status, 0);
+    const std::string z_unset = "Runtime error: local variable z of procedure q is used before it has a value at line 15";
+    const std::string x_unset = "Runtime error: local variable x of procedure p is used before it has a value at line 7";
+    struct row {
+        std::uint32_t limit;
+        std::string out, err;
+    };
+    for (const row& r : std::vector<row>{{4, "7\n5\n7\n7\n5\n", z_unset}, {0x7ffffffeu, "7\n5\n7\n7\n5\n", z_unset}}) {
+        SCOPED_TRACE(r.limit);
+        vm::run_settings settings = small();
+        settings.config.serial_limit = r.limit;
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(vm::run_compiled(c.assembly, c.debug, in, out, err, settings), 3);
+        EXPECT_EQ(out.str(), r.out);
+        EXPECT_EQ(err.str().substr(0, r.err.size()), r.err) << err.str();
+    }
+    // Without q(0), the last call of p reads x unset after many renumberings.
+    std::string last = source;
+    last.replace(last.find("if i = 9 then q(0) else i := 0"), 30, "i := 0");
+    c = compile_memory(last, true, false, true);
+    ASSERT_EQ(c.status, 0);
+    vm::run_settings settings = small();
+    settings.config.serial_limit = 4;
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(vm::run_compiled(c.assembly, c.debug, in, out, err, settings), 3);
+    EXPECT_EQ(out.str(), "7\n5\n7\n");
+    EXPECT_EQ(err.str().substr(0, x_unset.size()), x_unset) << err.str();
 }
 
 }  // namespace

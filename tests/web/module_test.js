@@ -220,6 +220,37 @@ test('a compile explains its error, or warns', async () => {
   assert.equal(odd.warnings, 'program.pas:4:8: warning: 4294967297 is outside 32 bits: it is taken as 1\n');
 });
 
+// compileAsDefined compiles as the language's definition has it: a real
+// compared with an integer takes the integer as it is, where compile
+// converts it first (into $t0, so the comparison's 0 or 1 goes to $t1).
+test('compileAsDefined: a mixed comparison without the conversion', async () => {
+  const m = await ready;
+  const source = 'program p(input, output);\nvar i: integer; var x: real;\nbegin\n  i := x < 1\nend.\n';
+  const head = '        jump.i  #lab0                   ;jump.i  lab0\nlab0:\n';
+  const tail = '        exit                            ;exit    \n';
+  const sound = m.compile(source);
+  assert.equal(sound.status, 0);
+  assert.equal(sound.assembly, head +
+    '        inttoreal.i #1,12               ;inttoreal.i 1,$t0\n' +
+    '        jl.r    4,12,#lab1              ;jl.r    x,$t0,lab1\n' +
+    '        mov.i   #0,20                   ;mov.i   0,$t1\n' +
+    '        jump.i  #lab2                   ;jump.i  lab2\n' +
+    'lab1:\n' +
+    '        mov.i   #1,20                   ;mov.i   1,$t1\n' +
+    'lab2:\n' +
+    '        mov.i   20,0                    ;mov.i   $t1,i\n' + tail);
+  const defined = m.compileAsDefined(source);
+  assert.equal(defined.status, 0);
+  assert.equal(defined.assembly, head +
+    '        jl.r    4,#1,#lab1              ;jl.r    x,1,lab1\n' +
+    '        mov.i   #0,12                   ;mov.i   0,$t0\n' +
+    '        jump.i  #lab2                   ;jump.i  lab2\n' +
+    'lab1:\n' +
+    '        mov.i   #1,12                   ;mov.i   1,$t0\n' +
+    'lab2:\n' +
+    '        mov.i   12,0                    ;mov.i   $t0,i\n' + tail);
+});
+
 // Large but valid work gets a status, never an exception.
 test('a listing past the page\'s 64 MB is a compile error of the page', async () => {
   const m = await ready;
