@@ -421,9 +421,12 @@ TEST(CheckedRun, AFrameOfAnySizeIsEnteredAtOnce) {
                                                 "  s := a[1] + a[3900000]\nend;\nbegin\n  i := 0;\n  s := 0;\n"
                                                 "  while i < 300000 do\n  begin\n    p;\n    i := i + 1\n  end;\n"
                                                 "  write(s)\nend.\n";
-    vmtest::Result r = vmtest::run("cd " + vmtest::quote(fs::path(dir).string()) + " && ulimit -t 4 && " +
-                                       vmtest::quote(vm_path) + " --stack 32M big.pas",
-                                   "", dir);
+    auto run_big = [&] {
+        return vmtest::run("cd " + vmtest::quote(fs::path(dir).string()) + " && ulimit -t 4 && " +
+                               vmtest::quote(vm_path) + " --stack 32M big.pas",
+                           "", dir);
+    };
+    vmtest::Result r = run_big();
     // The last element is read before it is set, in the first call.
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.substr(0, r.err.find(" at line")),
@@ -432,9 +435,7 @@ TEST(CheckedRun, AFrameOfAnySizeIsEnteredAtOnce) {
     std::string text = vmtest::slurp(fs::path(dir) / "big.pas");
     text.replace(text.find(" + a[3900000]"), 13, "");
     std::ofstream(fs::path(dir) / "big.pas") << text;
-    r = vmtest::run("cd " + vmtest::quote(fs::path(dir).string()) + " && ulimit -t 4 && " + vmtest::quote(vm_path) +
-                        " --stack 32M big.pas",
-                    "", dir);
+    r = run_big();
     EXPECT_EQ(r.out, "299999\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);

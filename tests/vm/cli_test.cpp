@@ -454,6 +454,15 @@ TEST(Source, EndlessSourceStopsAsMinipasDoes) {
     EXPECT_LT(r.err.size(), std::size_t{1} << 20);
 }
 
+// long.pas: a 2 MB expression of a million terms on line 4, then `last` on
+// line 5.
+void write_long_expression(const fs::path& dir, const std::string& last) {
+    std::string terms;
+    for (int i = 0; i < 1000000; ++i) terms += i ? "+1" : "1";
+    std::ofstream(dir / "long.pas") << "program e(input, output);\nvar x: integer;\nbegin\n  x := " << terms
+                                    << ";\n  " << last << "\nend.\n";
+}
+
 // Memory that runs out in the compile of a long expression is the
 // compiler's error, at the line it was reading, whether the program is only
 // checked or run; what explains it points at that line too.
@@ -462,10 +471,7 @@ TEST(Source, OutOfMemoryInTheCompileIsTheCompilersError) {
     GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
 #endif
     vmtest::scratch_dir dir;
-    std::string terms;
-    for (int i = 0; i < 1000000; ++i) terms += i ? "+1" : "1";
-    std::ofstream(fs::path(dir) / "long.pas") << "program e(input, output);\nvar x: integer;\nbegin\n  x := " << terms
-                                              << ";\n  write(x)\nend.\n";
+    write_long_expression(dir, "write(x)");
     // Where minipas itself runs out (--check compiles as it does), and
     // where only a run, which keeps the assembly to load it, does: there
     // the explanation has the memory to follow.
@@ -500,10 +506,7 @@ TEST(Source, CheckingTakesTheMemoryOfTheCompile) {
     GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
 #endif
     vmtest::scratch_dir dir;
-    std::string terms;
-    for (int i = 0; i < 1000000; ++i) terms += i ? "+1" : "1";
-    std::ofstream(fs::path(dir) / "long.pas") << "program e(input, output);\nvar x: integer;\nbegin\n  x := " << terms
-                                              << ";\n  write(x + 4294967296)\nend.\n";
+    write_long_expression(dir, "write(x + 4294967296)");
     const std::string warned = "long.pas:5:13: warning: 4294967296 is outside 32 bits: it is taken as 0\n";
     for (auto [options, err] : {std::pair{"--check ", warned}, std::pair{"--check --no-warnings ", std::string()}}) {
         SCOPED_TRACE(options);
