@@ -618,6 +618,9 @@ TEST(check_cli, an_interrupt_stops_the_check_at_once) {
 // peak (with its workers') is the same for 2 programs and for 8, each with
 // 32 MiB of standard output.
 TEST(check_cli, memory_does_not_grow_with_the_number_of_programs) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator holds freed blocks back in its quarantine";
+#endif
     auto peak_kib = [](int programs) {
         scratch_dir dir;
         pid_t pid = start_check(dir.path(), {"--no-bundled", "--random", std::to_string(programs), "--seed", "5",
