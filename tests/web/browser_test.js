@@ -247,22 +247,6 @@ test('a program that loops forever stops at the step limit, and the page answers
   assert.match(await text('#messages'), /step limit of 3000000 steps exceeded/);
 });
 
-// A large program would hold the page while it compiles: compiles go to a
-// worker, so the page's own copy of the compiler is never called for them.
-test('the page compiles off its own thread', async () => {
-  await page.evaluate(() => {
-    state.module.compile = () => { throw new Error('compiled on the page thread'); };
-  });
-  await typeProgram(doubling);
-  await page.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
-  assert.match(await text('#messages'), /^Compiled/);
-  await page.type('#source', 'x');
-  await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
-  assert.doesNotMatch(await text('#messages'), /page thread/);
-  await page.reload();
-  await page.waitForFunction(() => document.body.dataset.ready);
-});
-
 test('Run stays disabled while a run goes on, even after typing; Stop ends it', async () => {
   await typeProgram(forever);
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));

@@ -65,25 +65,6 @@ function ask(request) {
   });
 }
 
-// Compiles go to a worker of their own, which Stop never ends; only the
-// answer to the latest request is used, so typing on never shows an older
-// program's compile.
-const compiler = new Worker('worker.js');
-let compiles = 0;
-const compiling = new Map();
-compiler.onmessage = (e) => {
-  const resolve = compiling.get(e.data.id);
-  compiling.delete(e.data.id);
-  if (resolve) resolve(e.data.result);
-};
-function compiled(source) {
-  const id = ++compiles;
-  return new Promise((resolve) => {
-    compiling.set(id, resolve);
-    compiler.postMessage({id, kind: 'compile', source});
-  }).then((r) => (id === compiles ? r : null));
-}
-
 function sourceOf(asmLine) {
   return state.good ? state.good.lines[asmLine - 1] || 0 : 0;
 }
@@ -229,11 +210,16 @@ function message(text, ok) {
 
 // ---- compiling ----
 
-// The source as it stands, compiled off the page's thread; null when a later
-// compile has been asked for meanwhile.
-async function compile() {
-  const r = await compiled(src.value);
-  if (!r) return null;
+function compile() {
+  let r;
+  try {
+    r = state.module.compile(src.value);
+  } catch (err) {
+    // The module returns a status for every compile it can make; anything
+    // else is said as a message, never a blank page.
+    r = {status: 1, assembly: '', listing: '', stderr: `The compiler failed: ${err}\n`, message: '', errorLine: 0,
+         lines: [], explanation: '', warnings: ''};
+  }
   state.errorAsm = 0;
   state.caret = null;
   if (r.status === 0) {
@@ -299,8 +285,7 @@ async function run() {
   if (!state.module || state.running) return;
   clearTimeout(timer);
   clearRun();
-  const c = await compile();
-  if (!c || state.running) return;
+  const c = compile();
   if (c.status !== 0) {
     message(c.stderr.trimEnd() + '\nNothing was run: the program does not compile.');
     return;
@@ -989,10 +974,10 @@ menu.value = '';
 // A shared address wins over what was kept; the page is ready once it is read.
 const shared = loadShared();
 
-Promise.all([createMinipas(), shared]).then(async ([m]) => {
+Promise.all([createMinipas(), shared]).then(([m]) => {
   state.module = m;
   state.isa = new Map(m.instructions().map((i) => [i.mnemonic, i]));
-  await compile();
+  compile();
   setRunning(false);
   const ms = Math.round(performance.now());
   $('status').textContent = `ready in ${ms} ms`;

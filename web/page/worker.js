@@ -1,5 +1,5 @@
-// Compiles and runs programs off the page's thread, so neither a large
-// program nor a long run freezes the page: a compile, a whole run, its first steps kept, a run again to keep the steps of a
+// Runs programs off the page's thread, so a long run never freezes the page:
+// a whole run, its first steps kept, a run again to keep the steps of a
 // window further on, or to find the step a line step or a breakpoint stops
 // at, ahead or behind.
 importScripts('minipas.js');
@@ -9,9 +9,7 @@ onmessage = async (e) => {
   const {id, kind, source, input, maxSteps} = e.data;
   let result;
   try {
-    if (kind === 'compile') {
-      result = m.compile(source);
-    } else if (kind === 'seek') {
+    if (kind === 'seek') {
       result = m.seekStep(source, input, maxSteps, e.data.from, e.data.target);
     } else if (kind === 'seek-back') {
       result = m.seekBack(source, input, maxSteps, e.data.before, e.data.target);
@@ -24,10 +22,7 @@ onmessage = async (e) => {
   } catch (err) {
     // The module returns a status for every run it can make; anything else
     // is said as a message, never a page left busy.
-    result = kind === 'compile'
-      ? {status: 1, assembly: '', listing: '', stderr: `The compiler failed: ${err}\n`, message: '', errorLine: 0,
-         lines: [], explanation: '', warnings: ''}
-      : kind.startsWith('seek') ? -1 : {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: [], steps: 0, start: 0};
+    result = kind.startsWith('seek') ? -1 : {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: [], steps: 0, start: 0};
   }
   postMessage({id, result});
 };
