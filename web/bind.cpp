@@ -83,7 +83,7 @@ val map_value(const std::vector<debug::storage_scope>& map) {
 val compile_source(const std::string& source, bool as_defined) {
     std::stringbuf in(source, std::ios::in);
     capped_buffer assembly, listing;
-    compilation c = compile(in, assembly, listing, true, true, compile_options{as_defined});
+    compilation c = compile(in, assembly, listing, {.as_defined = as_defined, .record_lines = true, .record_map = true});
     c.assembly = std::move(assembly.text);
     c.listing = std::move(listing.text);
     if (assembly.full || listing.full) {

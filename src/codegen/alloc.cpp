@@ -13,6 +13,8 @@ int tempsuffix = 0;
 int minaddr = 0;
 int lastminaddr = 0;
 
+void reset_allocation() { labsuffix = tempsuffix = minaddr = lastminaddr = 0; }
+
 int checked_cursor(long long v) {
     if (v > 2147483647LL || v < -2147483647LL) throw error(msg::storage_too_large);
     return static_cast<int>(v);

@@ -11,6 +11,8 @@ extern int tempsuffix;   // number of the next temporary
 extern int minaddr;
 extern int lastminaddr;  // the global cursor, kept while subprograms are compiled
 
+// No label or temporary made yet, and the cursor at address 0.
+void reset_allocation();
 // Globals from address 0.
 void start_globals();
 // Keeps the global cursor while subprograms are compiled, and puts it back

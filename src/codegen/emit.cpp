@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <utility>
 
 #include "isa/isa.h"
 #include "main/guards.h"
@@ -16,11 +17,13 @@
 
 bool generatemem = false;
 std::string storage;
-std::vector<int>* linerecord = nullptr;
-std::vector<line_note>* noterecord = nullptr;
 int linerecord_line = 0;
 
 namespace {
+
+// Whether the lines are being recorded, and the record so far.
+bool recording = false;
+line_record record;
 
 // Text is built by pointer into a buffer made large enough beforehand: a
 // piece is at most its name, or 32 characters of number or address.  With
@@ -121,7 +124,7 @@ void append_with(std::string& text, std::size_t room, Write write) {
     text.resize(static_cast<std::size_t>(w.p - text.data()));
 }
 
-// The record of the lines in `storage`, appended to `linerecord` with them.
+// The record of the lines in `storage`, appended to the record with them.
 std::vector<int> storage_lines;
 
 // The notes of the lines in `storage`, numbered from its first line until
@@ -134,12 +137,11 @@ bool note_waiting = false;
 // Records the source line of the line just emitted, and its note.
 void record_line(int line) {
     if (generatemem) storage_lines.push_back(line);
-    else linerecord->push_back(line);
+    else record.lines.push_back(line);
     if (!note_waiting) return;
     note_waiting = false;
-    if (!noterecord) return;
-    next_note.line = static_cast<int>(generatemem ? storage_lines.size() : linerecord->size());
-    (generatemem ? storage_notes : *noterecord).push_back(std::move(next_note));
+    next_note.line = static_cast<int>(generatemem ? storage_lines.size() : record.lines.size());
+    (generatemem ? storage_notes : record.notes).push_back(std::move(next_note));
 }
 
 // Reused for every line, so building a line allocates nothing once warm.
@@ -305,18 +307,18 @@ void gencode(isa::opcode code, int a1, varmode m1, int a2, varmode m2, int a3, v
     }
     w.put('\n');
     end_line(start, w.p);
-    if (linerecord) record_line(linerecord_line);
+    if (recording) record_line(linerecord_line);
 }
 
 void note_element_index(int array) {
-    if (!noterecord) return;
+    if (!recording) return;
     const entry& e = symtab[array];
     next_note = line_note{0, false, std::string(e.name()), e.low, e.high};
     note_waiting = true;
 }
 
 void note_negation() {
-    if (!noterecord) return;
+    if (!recording) return;
     next_note = line_note{0, true, {}, 0, 0};
     note_waiting = true;
 }
@@ -328,13 +330,13 @@ void genlabel(int index) {
     w.put(name);
     w.put(":\n");
     end_line(start, w.p);
-    if (linerecord) record_line(0);
+    if (recording) record_line(0);
 }
 
 void write_line(std::string_view text) {
     output(text);
     output("\n");
-    if (linerecord) linerecord->push_back(0);
+    if (recording) record.lines.push_back(0);
 }
 
 void flush_storage() {
@@ -342,15 +344,14 @@ void flush_storage() {
     flush_output();
     compiler_output_stream->write(storage.data(), static_cast<std::streamsize>(storage.size()));
     storage.clear();
-    if (linerecord) {
+    if (recording) {
         // The body's lines are numbered on from the lines before it.
-        int before = static_cast<int>(linerecord->size());
-        linerecord->insert(linerecord->end(), storage_lines.begin(), storage_lines.end());
-        if (noterecord)
-            for (line_note& n : storage_notes) {
-                n.line += before;
-                noterecord->push_back(std::move(n));
-            }
+        int before = static_cast<int>(record.lines.size());
+        record.lines.insert(record.lines.end(), storage_lines.begin(), storage_lines.end());
+        for (line_note& n : storage_notes) {
+            n.line += before;
+            record.notes.push_back(std::move(n));
+        }
     }
     storage_lines.clear();
     storage_notes.clear();
@@ -361,6 +362,21 @@ void discard_output() {
     storage_lines.clear();
     storage_notes.clear();
     note_waiting = false;
+}
+
+void reset_emitter() {
+    generatemem = false;
+    storage.clear();
+    discard_output();
+    recording = false;
+    record = line_record{};
+}
+
+void start_line_record() { recording = true; }
+
+line_record take_line_record() {
+    recording = false;
+    return std::exchange(record, line_record{});
 }
 
 void flush_output() {

@@ -15,16 +15,21 @@ enum varmode { vm_address = 0, vm_value = 1 };
 extern bool generatemem;     // lines go to `storage` instead of the output
 extern std::string storage;  // buffered lines of a subprogram body, each ended by "\n"
 
-// When set, receives the source line of every line written to the output,
-// in the order of the output: `linerecord_line` for an instruction, 0 for a
-// label line.  Null (no record) in the compiler itself.
-extern std::vector<int>* linerecord;
 // What a checked run must know of some instruction lines, recorded beside
 // the line record: the line that takes an array's low bound off an index
 // (the array's name and bounds), and the line that negates a value.
 using debug::line_note;
-// When set with `linerecord`, receives the notes in the order of the output.
-extern std::vector<line_note>* noterecord;
+// The record of the lines written to the output, in the order of the
+// output: the source line of each (`linerecord_line` for an instruction, 0
+// for a label line), and the notes.
+struct line_record {
+    std::vector<int> lines;
+    std::vector<line_note> notes;
+};
+// Records every line written from now on (minipas itself records none).
+void start_line_record();
+// The record since start_line_record, which stops recording.
+line_record take_line_record();
 // Notes the next instruction line as the index of an element of the array
 // entry `array`, or as a negation.  Nothing without a record.
 void note_element_index(int array);
@@ -48,8 +53,11 @@ void flush_storage();
 // stream in blocks; whatever ends a run calls this before the stream is
 // flushed.
 void flush_output();
-// Drops the lines not yet handed to the output stream (a reset).
+// Drops the lines not yet handed to the output stream.
 void discard_output();
+// Puts the emitter back to its state at start: no line buffered, pending or
+// recorded.
+void reset_emitter();
 
 // Appends the machine text of one operand to `text`; throws for an operand
 // that cannot be rendered.

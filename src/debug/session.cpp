@@ -133,7 +133,7 @@ private:
 std::int64_t run_seeking(std::string_view source, std::string_view input, std::uint64_t max_steps,
                          std::uint64_t first, step_seeker& seek) {
     // Checked as the run itself is, so a search ends where the run does.
-    compilation c = compile_memory(source, true, false, true);
+    compilation c = compile_memory(source, {.record_lines = true, .record_map = true, .keep_listing = false});
     if (c.status != 0) return -1;
     vm::run_settings settings;
     settings.config.max_steps = max_steps;
@@ -195,7 +195,7 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
                       const window& from) {
     run_result r;
     // With the storage map, which the checks name cells by.
-    compilation c = compile_memory(source, true, false, true);
+    compilation c = compile_memory(source, {.record_lines = true, .record_map = true, .keep_listing = false});
     // As minipas-vm says it: the compile error and its explanation, or the
     // warnings before the run, for the source named program.pas.
     if (c.status != 0) {

@@ -275,6 +275,11 @@ int parserlex() {
 
 long long token_offset() { return consumed + tokstart; }
 
+void reset_scanner() {
+    parserlex_destroy();
+    lineno = 1;
+}
+
 int parserlex_destroy() {
     std::free(buf);
     buf = nullptr;

@@ -16,4 +16,6 @@ int parserlex();
 long long token_offset();
 // Releases the input buffer; the next parserlex starts afresh (lineno is kept).
 int parserlex_destroy();
+// Puts the scanner back to its state at start: no input buffered, line 1.
+void reset_scanner();
 

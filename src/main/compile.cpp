@@ -1,9 +1,10 @@
 #include "main/compile.h"
 
 #include <ios>
-#include <sstream>
 #include <new>
+#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "codegen/alloc.h"
 #include "codegen/emit.h"
@@ -12,36 +13,19 @@
 #include "main/streams.h"
 #include "parser/actions.h"
 #include "parser/parser.h"
-#include "parser/tokens.h"
-#include "symtab/scope.h"
 #include "symtab/storage_map.h"
 #include "symtab/symtab.h"
 
 guards guard;
 
-void reset_translation_state() {
-    global = true;
-    addmode = false;
-    decl.clear();
-    declentry = entry{};
-    startlabel = 0;
-    params.clear();
-    compoundstack.clear();
-    arguments.clear();
-    argument_lists.clear();
-    labsuffix = tempsuffix = minaddr = lastminaddr = 0;
-    generatemem = false;
-    storage.clear();
-    discard_output();
-}
-
 void compiler_reset() {
-    parserlex_destroy();
-    lineno = 1;
-    parserlval = 0;
-    parserchar = no_token;
+    reset_scanner();
+    reset_parse_engine();
     reset_translation_state();
-    symtab.clear();
+    reset_allocation();
+    reset_emitter();
+    reset_symbol_table();
+    reset_storage_map();
     guard = guards{};
 }
 
@@ -108,13 +92,12 @@ void note_place(compilation& c, bool undeclared) {
 }  // namespace
 
 compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
-                    bool record_lines, bool record_map, compile_options options) {
+                    const compile_options& options) {
     compiler_reset();
-    guard = guards_for(options);
+    if (options.as_defined) guard = plain_translation();
+    if (options.record_lines) start_line_record();
+    if (options.record_map) start_storage_map();
     compilation c;
-    linerecord = record_lines ? &c.debug.lines : nullptr;
-    noterecord = record_lines ? &c.debug.notes : nullptr;
-    maprecord = record_map ? &c.debug.scopes : nullptr;
     {
         bound_streams bound(source, assembly, listing);
         try {
@@ -160,9 +143,10 @@ compilation compile(std::streambuf& source, std::streambuf& assembly, std::strea
     }
     parserlex_destroy();
     discard_output();
-    linerecord = nullptr;
-    noterecord = nullptr;
-    maprecord = nullptr;
+    line_record lines = take_line_record();
+    c.debug.lines = std::move(lines.lines);
+    c.debug.notes = std::move(lines.notes);
+    c.debug.scopes = take_storage_map();
     for (int i = 2; i < symtab.globalcount; ++i) {
         // Subprograms are global entries, kept when a body's local region
         // goes; read and write are the first two.
@@ -194,14 +178,11 @@ protected:
 
 }  // namespace
 
-compilation compile_memory(std::string_view source, bool record_lines, bool keep_listing, bool record_map,
-                           compile_options options) {
+compilation compile_memory(std::string_view source, const compile_options& options) {
     view_buffer in(source);
     std::stringbuf out(std::ios::out), console(std::ios::out);
     null_buffer dropped;
-    compilation c =
-        compile(in, out, keep_listing ? static_cast<std::streambuf&>(console) : dropped, record_lines, record_map,
-                options);
+    compilation c = compile(in, out, options.keep_listing ? static_cast<std::streambuf&>(console) : dropped, options);
     c.assembly = std::move(out).str();
     c.listing = std::move(console).str();
     return c;

@@ -12,9 +12,26 @@
 #include "debug/info.h"
 #include "main/guards.h"
 
-// Puts every global of the scanner, parser, actions, emitter and symbol table
-// back to its state at process start (the streams are left as they are).
+// Puts the scanner, parse engine, actions, allocation, emitter, symbol table
+// and storage map back to their state at process start, each through its
+// own reset, and every guard on (the streams are left as they are).
 void compiler_reset();
+
+// How one compile runs; each option is off unless asked for, but the listings
+// of compile_memory are kept.  A call names what it asks for:
+// compile_memory(text, {.record_lines = true, .keep_listing = false}).
+struct compile_options {
+    // The plain translation: every guard off (main/guards.h).
+    bool as_defined = false;
+    // The result's `debug` gets the source line of each assembly line, the
+    // noted lines and every subprogram's kind.
+    bool record_lines = false;
+    // The result's `debug` gets the storage of each scope.
+    bool record_map = false;
+    // compile_memory only: keeps the listings in the result; without it they
+    // are dropped as they are written.
+    bool keep_listing = true;
+};
 
 struct compilation {
     // 0, 1 for a compile error or a failed read or write, 2 for a fatal
@@ -39,9 +56,7 @@ struct compilation {
         int token = 0;
         std::vector<std::string> names;
     } at;
-    // Asked for with `record_lines`: the source line of each assembly line
-    // and the lines a checked run looks at, with every subprogram's kind;
-    // with `record_map` too, the storage of each scope.
+    // Asked for with `record_lines` (and `record_map`): see compile_options.
     debug::info debug;
     // The texts, from compile_memory only.
     std::string assembly;
@@ -52,13 +67,10 @@ struct compilation {
 // and the listings to `listing`, after a reset.  Every line emitted before a
 // stop reaches `assembly`, and every listing `listing`, before this returns.
 // A buffer that fails a write ends the compile with status 1 and the
-// driver's line for it.  `options.as_defined` asks for the plain translation
-// (main/guards.h).
+// driver's line for it.
 compilation compile(std::streambuf& source, std::streambuf& assembly, std::streambuf& listing,
-                    bool record_lines = false, bool record_map = false, compile_options options = {});
+                    const compile_options& options = {});
 
 // The same for a source held in memory, with the assembly and the listings
-// kept in the result.  Without `keep_listing` the listings are dropped as
-// they are written.
-compilation compile_memory(std::string_view source, bool record_lines = false, bool keep_listing = true,
-                           bool record_map = false, compile_options options = {});
+// (unless `options.keep_listing` is off) kept in the result.
+compilation compile_memory(std::string_view source, const compile_options& options = {});

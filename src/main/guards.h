@@ -6,12 +6,6 @@
 // and memory limits are no departures of this kind: they stay on always.
 #pragma once
 
-// How one compile runs.
-struct compile_options {
-    // The plain translation: every guard below off.
-    bool as_defined = false;
-};
-
 struct guards {
     // An integer compared with a real is converted with "inttoreal" first.
     bool convert_mixed_compare = true;
@@ -52,14 +46,13 @@ struct guards {
 // The guards of the compile under way, set by `compile` from its options.
 extern guards guard;
 
-inline guards guards_for(const compile_options& options) {
+// Every guard off: the plain translation.
+inline guards plain_translation() {
     guards g;
-    if (options.as_defined) {
-        g.convert_mixed_compare = g.keep_labels_apart = g.refuse_array_value = g.refuse_index_of_scalar =
-            g.refuse_reversed_bounds = g.refuse_duplicate_subprogram = g.refuse_label_named_subprogram =
-                g.refuse_parameter_named_function = g.result_for_function_statement = g.refuse_procedure_value =
-                    g.refuse_array_to_scalar = g.refuse_subprogram_argument = g.exact_real_constants =
-                        g.refuse_read_of_value = g.refuse_variable_statement = g.lines_fit_machine = false;
-    }
+    g.convert_mixed_compare = g.keep_labels_apart = g.refuse_array_value = g.refuse_index_of_scalar =
+        g.refuse_reversed_bounds = g.refuse_duplicate_subprogram = g.refuse_label_named_subprogram =
+            g.refuse_parameter_named_function = g.result_for_function_statement = g.refuse_procedure_value =
+                g.refuse_array_to_scalar = g.refuse_subprogram_argument = g.exact_real_constants =
+                    g.refuse_read_of_value = g.refuse_variable_statement = g.lines_fit_machine = false;
     return g;
 }

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     outfile_i.open(output_name, std::ios::out | std::ios::trunc | std::ios::binary);
     if (outfile_i.fail()) return report(msg::cannot_open_output, 1);
 
-    compilation c = compile(*infile.rdbuf(), *outfile_i.rdbuf(), *std::cout.rdbuf(), false, false, options);
+    compilation c = compile(*infile.rdbuf(), *outfile_i.rdbuf(), *std::cout.rdbuf(), options);
     outfile_i.close();
     if (outfile_i.fail() || c.report == msg::cannot_write_output) {
         // The file keeps the lines written whole before the failure.

@@ -32,7 +32,7 @@ int push_params(int f);
 // of read that is not a variable is refused when its turn comes.
 void buildinfunction(isa::opcode op);
 
-// Resets all translation state to that of a fresh run.
+// Puts the actions' state above back to that of a fresh run.
 void reset_translation_state();
 
 #define ACTION(name) void name(const int* v, int& result)

@@ -13,6 +13,16 @@ std::vector<int> decl;
 entry declentry;
 int startlabel = 0;
 
+void reset_translation_state() {
+    decl.clear();
+    declentry = entry{};
+    startlabel = 0;
+    params.clear();
+    compoundstack.clear();
+    arguments.clear();
+    argument_lists.clear();
+}
+
 void assign_types() {
     for (int index : decl) {
         entry& e = symtab[index];
@@ -54,7 +64,7 @@ void place_start_label(const int*, int&) {
 void finish_program(const int*, int&) {
     gencode(isa::opcode::exit);
     symtab.dump("main program");
-    if (maprecord) record_scope(symtab, -1);
+    record_scope(symtab, -1);
 }
 
 // 8: identifier_list -> ID

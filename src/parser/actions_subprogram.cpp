@@ -63,7 +63,7 @@ void finish_subprogram(const int* v, int&) {
     gencode(isa::opcode::leave);
     gencode(isa::opcode::return_);
     symtab.dump("function " + name);
-    if (maprecord) record_scope(symtab, sub);
+    record_scope(symtab, sub);
     global = true;
     symtab.resetlocal();
     if (!compoundstack.empty()) check_failed("label-pair stack empty at the end of a subprogram");

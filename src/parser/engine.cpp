@@ -19,6 +19,11 @@ int parse_error_token = 0;
 
 void parsererror(const char* message) { throw error(message); }
 
+void reset_parse_engine() {
+    parserlval = 0;
+    parserchar = no_token;
+}
+
 namespace {
 
 #include "parse_tables.inc"

@@ -9,6 +9,8 @@ int parserparse();
 // parse did not stop on one.  Set only on that path.
 extern int parse_error_state;
 extern int parse_error_token;
+// Puts the token handed over between scanner and engine back to none.
+void reset_parse_engine();
 // Raises `error` carrying the message.
 [[noreturn]] void parsererror(const char* message);
 

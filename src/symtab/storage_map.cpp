@@ -1,10 +1,30 @@
 #include "symtab/storage_map.h"
 
+#include <utility>
+
 #include "symtab/symtab.h"
 
-std::vector<storage_scope>* maprecord = nullptr;
+namespace {
+
+bool recording = false;
+std::vector<storage_scope> scopes;
+
+}  // namespace
+
+void start_storage_map() { recording = true; }
+
+std::vector<storage_scope> take_storage_map() {
+    recording = false;
+    return std::exchange(scopes, {});
+}
+
+void reset_storage_map() {
+    recording = false;
+    scopes.clear();
+}
 
 void record_scope(symtable& table, int sub) {
+    if (!recording) return;
     storage_scope scope;
     int first = 0;
     if (sub >= 0) {
@@ -29,5 +49,5 @@ void record_scope(symtable& table, int sub) {
         s.holds_address = e.reference == 1;
         scope.entries.push_back(std::move(s));
     }
-    maprecord->push_back(std::move(scope));
+    scopes.push_back(std::move(scope));
 }

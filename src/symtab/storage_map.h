@@ -13,9 +13,13 @@ class symtable;
 using debug::stored_entry;
 using debug::storage_scope;
 
-// Where the scopes go during a compile; null when nobody asked.
-extern std::vector<storage_scope>* maprecord;
+// Records the scopes listed from now on; nothing is recorded unless asked.
+void start_storage_map();
+// The scopes recorded since start_storage_map, which stops recording.
+std::vector<storage_scope> take_storage_map();
+// Forgets the scopes recorded and stops recording.
+void reset_storage_map();
 
-// Appends the scope being listed: the local region of subprogram `sub`, or
-// with `sub` < 0 the main program's globals.
+// Appends the scope being listed, when recording: the local region of
+// subprogram `sub`, or with `sub` < 0 the main program's globals.
 void record_scope(symtable& table, int sub);

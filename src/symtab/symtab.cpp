@@ -15,6 +15,12 @@ symtable symtab;
 bool global = true;
 bool addmode = false;
 
+void reset_symbol_table() {
+    symtab.clear();
+    global = true;
+    addmode = false;
+}
+
 type::type(const entry& e) : isarray(e.isarray), low(e.low), high(e.high), vartype(e.vartype) {}
 
 namespace {

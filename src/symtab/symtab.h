@@ -141,3 +141,6 @@ private:
 };
 
 extern symtable symtab;
+// Empties the table, and new names go to the global region and are looked
+// up (symtab/scope.h).
+void reset_symbol_table();

@@ -105,8 +105,10 @@ int run_source(std::istream& source, const vm::options& opt, const vm::run_setti
     const bool runs = !opt.check;
     compilation c = compile(*source.rdbuf(),
                             runs || !opt.asm_out.empty() ? static_cast<std::streambuf&>(assembly) : dropped,
-                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing, runs,
-                            runs && (settings.trace || settings.checked), compile_options{opt.as_defined});
+                            opt.listing_out.empty() ? static_cast<std::streambuf&>(dropped) : listing,
+                            {.as_defined = opt.as_defined,
+                             .record_lines = runs,
+                             .record_map = runs && (settings.trace || settings.checked)});
     c.assembly = assembly.take();
     c.listing = listing.take();
     for (auto [path, text] : {std::pair{&opt.asm_out, &c.assembly}, std::pair{&opt.listing_out, &c.listing}}) {

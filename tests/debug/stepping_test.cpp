@@ -113,7 +113,7 @@ debug::step_kind kind_of_line(const std::string& text) {
 }
 
 ref_run whole_run(const program_case& p) {
-    compilation c = compile_memory(p.source, true);
+    compilation c = compile_memory(p.source, {.record_lines = true});
     EXPECT_EQ(c.status, 0) << c.report;
     std::vector<std::string> asm_lines;
     std::istringstream text(c.assembly);

@@ -150,9 +150,7 @@ public:
             want = {e.status, e.sections["asm"], e.sections["stdout"], e.sections["stderr"]};
             compare("binary", want, o);
         }
-        compile_options options;
-        options.as_defined = as_defined_;
-        compilation c = compile_memory(slurp(source_), true, true, false, options);
+        compilation c = compile_memory(slurp(source_), {.as_defined = as_defined_, .record_lines = true});
         compare("in-process", want, {c.status, c.assembly, c.listing, c.report.empty() ? "" : c.report + "\n"});
         EXPECT_EQ(c.debug.lines.size(), static_cast<std::size_t>(std::count(c.assembly.begin(), c.assembly.end(), '\n')))
             << "one recorded source line per assembly line";

@@ -30,7 +30,7 @@ TEST(linerecord, InstructionsTakeTheLineOfTheLastTokenShiftedAndLabelsNone) {
         {"jump.i", 1}, {"q:", 0}, {"enter.i", 6}, {"mov.i", 5}, {"leave", 6}, {"return", 6},
         {"lab0:", 0},  {"call.i", 8}, {"mov.i", 9}, {"exit", 10},
     };
-    compilation c = compile_memory(source, true);
+    compilation c = compile_memory(source, {.record_lines = true});
     ASSERT_EQ(c.status, 0) << c.report;
     std::istringstream lines(c.assembly);
     std::vector<std::pair<std::string, int>> got;
@@ -47,14 +47,14 @@ TEST(linerecord, NothingIsRecordedUnlessAskedAndABodyCutShortLeavesNoLines) {
     EXPECT_TRUE(compile_memory("program p(input, output);\nbegin\nend.\n").debug.lines.empty());
     // The error stops q's body in its buffer: it is never written, and its
     // lines are not recorded; the jump before it is.
-    compilation c = compile_memory("program p(input, output);\nprocedure q;\nbegin\n  y := 1\nend;\nbegin\nend.\n", true);
+    compilation c = compile_memory("program p(input, output);\nprocedure q;\nbegin\n  y := 1\nend;\nbegin\nend.\n", {.record_lines = true});
     EXPECT_EQ(c.status, 1);
     EXPECT_EQ(c.debug.lines, std::vector<int>{1});
 }
 
 TEST(compile_memory, ADroppedListingLeavesEverythingElseAsItIs) {
     const char* source = "program p(input, output);\nvar x: integer;\nbegin\n  x := 1\nend.\n";
-    compilation kept = compile_memory(source, true), dropped = compile_memory(source, true, false);
+    compilation kept = compile_memory(source, {.record_lines = true}), dropped = compile_memory(source, {.record_lines = true, .keep_listing = false});
     EXPECT_NE(kept.listing, "");
     EXPECT_EQ(dropped.listing, "");
     EXPECT_EQ(dropped.assembly, kept.assembly);

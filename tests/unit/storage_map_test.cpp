@@ -49,7 +49,7 @@ TEST(storage_map, KindsAndPlacesOfEveryScope) {
                                    "begin\n"
                                    "  g := f(g)\n"
                                    "end.\n",
-                                   false, false, true);
+                                   {.record_map = true, .keep_listing = false});
     ASSERT_EQ(c.status, 0) << c.report;
     const std::vector<mapped_scope> want = {
         {"q", false, {"q variable -4"}},

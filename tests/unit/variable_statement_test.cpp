@@ -57,9 +57,7 @@ TEST_P(variable_statement, refused_or_compiled_as_a_call) {
     for (bool as_defined : {false, true}) {
         SCOPED_TRACE(as_defined ? "--as-defined" : "minipas");
         const mode_result& want = as_defined ? c.as_defined : c.minipas;
-        compile_options options;
-        options.as_defined = as_defined;
-        compilation got = compile_memory(source, false, false, false, options);
+        compilation got = compile_memory(source, {.as_defined = as_defined, .keep_listing = false});
         EXPECT_EQ(got.assembly, want.assembly);
         EXPECT_EQ(got.report, want.report);
         EXPECT_EQ(got.status, want.report[0] ? 1 : 0);

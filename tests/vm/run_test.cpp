@@ -301,7 +301,7 @@ TEST(RunPath, UnsetLocalsAcrossTheRenumberingOfFrames) {
         "  if i = 9 then q(0) else i := 0;\n"
         "  p(0)\n"
         "end.\n";
-    compilation c = compile_memory(source, true, false, true);
+    compilation c = compile_memory(source, {.record_lines = true, .record_map = true, .keep_listing = false});
     ASSERT_EQ(c.status, 0);
     const std::string z_unset = "Runtime error: local variable z of procedure q is used before it has a value at line 15";
     const std::string x_unset = "Runtime error: local variable x of procedure p is used before it has a value at line 7";
@@ -322,7 +322,7 @@ TEST(RunPath, UnsetLocalsAcrossTheRenumberingOfFrames) {
     // Without q(0), the last call of p reads x unset after many renumberings.
     std::string last = source;
     last.replace(last.find("if i = 9 then q(0) else i := 0"), 30, "i := 0");
-    c = compile_memory(last, true, false, true);
+    c = compile_memory(last, {.record_lines = true, .record_map = true, .keep_listing = false});
     ASSERT_EQ(c.status, 0);
     vm::run_settings settings = small();
     settings.config.serial_limit = 4;

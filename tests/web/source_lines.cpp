@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         }
         std::ostringstream text;
         text << f.rdbuf();
-        compilation c = compile_memory(text.str(), true);
+        compilation c = compile_memory(text.str(), {.record_lines = true});
         for (std::size_t k = 0; k < c.debug.lines.size(); ++k) std::cout << (k ? " " : "") << c.debug.lines[k];
         std::cout << '\n';
     }
