@@ -14,7 +14,7 @@
 #include <streambuf>
 #include <string>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace {
 

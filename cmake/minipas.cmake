@@ -17,11 +17,12 @@ if(MINIPAS_WERROR)
 endif()
 
 # The compiler without its driver: scanner, parser and actions, emitter,
-# symbol table, and the one compile path.
+# symbol table, and the one compile path with its rule for how a compile ends.
 set(MINIPAS_COMPILER_SOURCES
   src/errors/errors.cpp
   src/main/streams.cpp
-  src/main/compile.cpp
+  src/compiler/compile.cpp
+  src/compiler/endings.cpp
   src/lexer/lexer.cpp
   src/parser/grammar.cpp
   src/parser/lalr.cpp

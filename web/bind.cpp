@@ -11,7 +11,7 @@
 #include "debug/session.h"
 #include "explain/explain.h"
 #include "isa/isa.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "vm/numio.h"
 
 using emscripten::val;

@@ -1,6 +1,6 @@
 #include "check/source_lines.h"
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace check {
 

@@ -6,7 +6,7 @@
 
 #include "symtab/scope.h"
 #include "errors/errors.h"
-#include "main/guards.h"
+#include "compiler/guards.h"
 
 int labsuffix = 0;
 int tempsuffix = 0;

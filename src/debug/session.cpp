@@ -6,7 +6,7 @@
 
 #include "debug/cells.h"
 #include "explain/explain.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "vm/run.h"
 #include "vm/words.h"
 

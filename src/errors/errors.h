@@ -4,7 +4,7 @@
 // (some followed by a name); anything else that ends a compile early (a
 // fatal scanner error, a source that cannot be read) is a `stop`, which
 // carries its own report line and exit status.  Both are caught once, by
-// `compile` (main/compile.h).  A fault that input cannot cause is not a stop:
+// `compile` (compiler/compile.h).  A fault that input cannot cause is not a stop:
 // it is a failed internal check, which ends the process.
 #pragma once
 

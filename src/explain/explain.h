@@ -5,14 +5,14 @@
 // code that compiles into something other than it seems to say.
 //
 // Both are built after the compile, from its record of where it stopped
-// (main/compile.h), the parse tables and the source text, so the compile
+// (compiler/compile.h), the parse tables and the source text, so the compile
 // itself does no work for them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 // The lines that follow the compile's own report line, each ending in a
 // newline; empty when the compile succeeded or stopped for another reason

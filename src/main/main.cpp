@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "errors/errors.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "port/files.h"
 #include "main/streams.h"
 

@@ -7,7 +7,7 @@
 #include "symtab/scope.h"
 #include "symtab/numfmt.h"
 #include "errors/errors.h"
-#include "main/guards.h"
+#include "compiler/guards.h"
 
 std::vector<int> decl;
 entry declentry;

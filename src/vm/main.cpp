@@ -18,7 +18,7 @@
 
 #include "errors/errors.h"
 #include "explain/explain.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "port/files.h"
 #include "vm/options.h"
 #include "vm/run.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "check/generated_program.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "words.h"
 
 using namespace check;

@@ -9,7 +9,7 @@
 #include "check/compare.h"
 #include "check/generated_program.h"
 #include "check/shrink.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "words.h"
 
 using namespace check;

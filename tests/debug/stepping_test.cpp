@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "debug/session.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 // program without NAME.expect (the examples) is held to what the binary gives.
 //
 // A case where the plain translation writes something else (a guarded fault,
-// main/guards.h) holds it beside, in NAME.as-defined.expect: the case is then
+// compiler/guards.h) holds it beside, in NAME.as-defined.expect: the case is then
 // compiled once more with --as-defined, by the binary and in-process.
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -35,7 +35,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,12 @@
 // Generated programs compile; a program with one token deleted or inserted
-// ends in one of the three results a run can have.
+// ends in one of the three ways a compile ends (compiler/endings.h).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
+#include "compiler/endings.h"
 #include "check/program_generator.h"
 
 namespace {
@@ -44,36 +45,6 @@ compilation compile_mutation(const std::string& src) {
     return compile(in, assembly, listing);
 }
 
-int lines_of(const std::string& s) {
-    int n = 1;
-    for (char c : s) n += c == '\n';
-    return n;
-}
-
-// One of: status 0 and no report; status 1 and one "Error:" line naming a
-// line of the source (or the one after it); status 2 and the scanner's message.
-void expect_specified_result(const compilation& c, const std::string& src) {
-    switch (c.status) {
-    case 0:
-        EXPECT_TRUE(c.report.empty()) << src;
-        break;
-    case 1: {
-        std::size_t at = c.report.rfind(" in line ");
-        ASSERT_TRUE(c.report.rfind("Error:", 0) == 0 && at != std::string::npos && at > 6) << c.report << "\n" << src;
-        std::string number = c.report.substr(at + 9);
-        ASSERT_TRUE(!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) << c.report;
-        EXPECT_GE(std::stoi(number), 1);
-        EXPECT_LE(std::stoi(number), lines_of(src)) << src;
-        break;
-    }
-    case 2:
-        EXPECT_EQ(c.report, "flex scanner jammed") << src;
-        break;
-    default:
-        FAIL() << "status " << c.status << "\n" << src;
-    }
-}
-
 }  // namespace
 
 TEST(property, generated_programs_compile_and_every_mutation_ends_in_a_specified_result) {
@@ -100,14 +71,14 @@ TEST(property, generated_programs_compile_and_every_mutation_ends_in_a_specified
             std::vector<std::string> t = tokens;
             t.erase(t.begin() + static_cast<std::ptrdiff_t>(k));
             std::string m = program_generator::join(t);
-            expect_specified_result(compile_mutation(m), m);
+            ASSERT_EQ(unexpected_ending(compile_mutation(m), m), "") << m;
             ++compiles;
         }
         for (int k = 0; k < 2; ++k) {
             std::vector<std::string> t = tokens;
             t.insert(t.begin() + static_cast<std::ptrdiff_t>(rng() % (t.size() + 1)), vocabulary[rng() % vocabulary.size()]);
             std::string m = program_generator::join(t);
-            expect_specified_result(compile_mutation(m), m);
+            ASSERT_EQ(unexpected_ending(compile_mutation(m), m), "") << m;
             ++compiles;
         }
         if (HasFatalFailure()) return;

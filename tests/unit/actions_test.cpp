@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "codegen/emit.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "main/streams.h"
 #include "parser/actions.h"
 #include "symtab/symtab.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "parser/parser.h"
 #include "parser/tokens.h"
 

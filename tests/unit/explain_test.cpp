@@ -11,7 +11,7 @@
 
 #include "explain/expected.h"
 #include "explain/explain.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "parser/lalr.h"
 #include "parser/tokens.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace {
 

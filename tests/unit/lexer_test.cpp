@@ -12,7 +12,7 @@
 
 #include "codegen/emit.h"
 #include "lexer/lexer.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "symtab/scope.h"
 #include "parser/tokens.h"
 #include "support.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace {
 

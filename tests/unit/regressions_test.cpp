@@ -1,12 +1,13 @@
-// Inputs kept from fuzzing: each must end in one of the three results a run
-// can have, as the fuzz target demands.
+// Inputs kept from fuzzing: each must end in one of the three ways a compile
+// ends, as the fuzz target demands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
+#include "compiler/endings.h"
 
 TEST(regressions, kept_fuzz_inputs_end_in_a_specified_result) {
     namespace fs = std::filesystem;
@@ -15,14 +16,8 @@ TEST(regressions, kept_fuzz_inputs_end_in_a_specified_result) {
         std::ifstream in(f.path(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
-        compilation c = compile_memory(s.str());
-        SCOPED_TRACE(f.path().filename().string());
-        switch (c.status) {
-        case 0: EXPECT_TRUE(c.report.empty()); break;
-        case 1: EXPECT_EQ(c.report.rfind("Error:", 0), 0u) << c.report; break;
-        case 2: EXPECT_EQ(c.report, "flex scanner jammed"); break;
-        default: ADD_FAILURE() << "status " << c.status;
-        }
+        const std::string source = s.str();
+        EXPECT_EQ(unexpected_ending(compile_memory(source), source), "") << f.path().filename().string();
         ++inputs;
     }
     EXPECT_GT(inputs, 0);

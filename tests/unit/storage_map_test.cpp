@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "codegen/emit.h"
 #include "lexer/lexer.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "main/streams.h"
 #include "symtab/scope.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "isa/isa.h"
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "vm/loader.h"
 #include "vm/run.h"
 

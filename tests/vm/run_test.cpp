@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 #include "vm/run.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

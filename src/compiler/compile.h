@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "debug/info.h"
-#include "main/guards.h"
+#include "compiler/guards.h"
 
 // Puts the scanner, parse engine, actions, allocation, emitter, symbol table
 // and storage map back to their state at process start, each through its
@@ -21,7 +21,7 @@ void compiler_reset();
 // of compile_memory are kept.  A call names what it asks for:
 // compile_memory(text, {.record_lines = true, .keep_listing = false}).
 struct compile_options {
-    // The plain translation: every guard off (main/guards.h).
+    // The plain translation: every guard off (compiler/guards.h).
     bool as_defined = false;
     // The result's `debug` gets the source line of each assembly line, the
     // noted lines and every subprogram's kind.

@@ -1,4 +1,4 @@
-#include "main/compile.h"
+#include "compiler/compile.h"
 
 #include <ios>
 #include <new>
