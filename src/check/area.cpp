@@ -1,6 +1,6 @@
 #include "check/area.h"
 
-#include <cctype>
+#include "codegen/alloc.h"
 
 namespace check {
 
@@ -8,13 +8,6 @@ namespace {
 
 const std::string scanning = "scanning", declarations = "declarations and listing", expressions = "expressions",
                   statements = "statements", calls = "calls", errors = "errors", whole = "whole programs";
-
-bool generated_label(std::string_view name) {
-    if (!name.starts_with("lab") || name.size() == 3) return false;
-    for (char c : name.substr(3))
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -37,7 +30,7 @@ std::string area_of_instruction(std::string_view text, int line) {
     if (!text.empty() && text.back() == ':' && text.front() != ' ') {
         std::string_view label = text.substr(0, text.size() - 1);
         if (label == "lab0") return declarations;  // where the main program starts
-        return generated_label(label) ? statements : calls;  // a subprogram starts at its own name
+        return is_label_name(label) ? statements : calls;  // a subprogram starts at its own name
     }
     std::size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) return statements;

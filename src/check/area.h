@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "check/compare.h"
-#include "check/generated_program.h"
+#include "check/seeded_program.h"
 
 namespace check {
 

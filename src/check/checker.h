@@ -10,7 +10,7 @@
 
 #include "check/compare.h"
 #include "check/options.h"
-#include "check/programs.h"
+#include "check/program_list.h"
 #include "check/run.h"
 
 namespace check {

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "check/program_generator.h"
-#include "check/program_text.h"
+#include "check/random_program.h"
+#include "check/editable_text.h"
 
 namespace check {
 

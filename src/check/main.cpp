@@ -18,7 +18,7 @@
 #include "check/checker.h"
 #include "check/jobs.h"
 #include "check/options.h"
-#include "check/programs.h"
+#include "check/program_list.h"
 #include "check/report.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check/generated_program.h"
+#include "check/seeded_program.h"
 
 namespace check {
 

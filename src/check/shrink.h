@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "check/program_text.h"
+#include "check/editable_text.h"
 
 namespace check {
 

@@ -21,6 +21,8 @@ int checked_cursor(long long v) {
 }
 
 namespace {
+constexpr std::string_view label_prefix = "lab";
+
 // "prefix" followed by the number n, built without a temporary string.
 std::string_view numbered(char (&buf)[24], const char* prefix, int n) {
     std::size_t len = std::strlen(prefix);
@@ -35,7 +37,7 @@ int newlabel() {
     // keeps its meaning.  Otherwise declared as a name is, so a variable of
     // that spelling in the scope becomes the label.
     char buf[24];
-    std::string_view name = numbered(buf, "lab", labsuffix++);
+    std::string_view name = numbered(buf, label_prefix.data(), labsuffix++);
     int index = guard.keep_labels_apart ? symtab.add_generated(name, global) : symtab.add_id(name, global, true);
     entry& e = symtab[index];
     e.isarray = false;
@@ -56,6 +58,11 @@ int tempvar(variable_type vt) {
     e.vartype = vt;
     calcoffset(index);
     return index;
+}
+
+bool is_label_name(std::string_view name) {
+    return name.size() > label_prefix.size() && name.starts_with(label_prefix) &&
+           name.find_first_not_of("0123456789", label_prefix.size()) == std::string_view::npos;
 }
 
 bool is_temporary(int index) {

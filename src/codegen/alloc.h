@@ -1,6 +1,8 @@
 // Fresh labels and temporaries, and storage from the one allocation cursor.
 #pragma once
 
+#include <string_view>
+
 #include "symtab/symtab.h"
 
 extern int labsuffix;    // number of the next label
@@ -31,6 +33,8 @@ int frame_size();
 int newlabel();
 // Makes a new temporary "$tN" of type vt with storage; returns its index.
 int tempvar(variable_type vt);
+// Whether `name` is spelt as newlabel spells a label: "lab" and digits.
+bool is_label_name(std::string_view name);
 // Whether the entry is a temporary: "$" never starts a source name.
 bool is_temporary(int index);
 // Gives the entry at `index` storage at the cursor and moves the cursor.

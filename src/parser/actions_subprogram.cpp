@@ -24,8 +24,7 @@ namespace {
 void check_subprogram_name(int index) {
     const entry& e = symtab[index];
     std::string_view n = e.name();
-    if (guard.refuse_label_named_subprogram && n.size() > 3 && n.substr(0, 3) == "lab" &&
-        n.find_first_not_of("0123456789", 3) == std::string_view::npos)
+    if (guard.refuse_label_named_subprogram && is_label_name(n))
         throw error(msg::reserved_subprogram + std::string(n));
     if (guard.refuse_duplicate_subprogram && (e.kind == ek_procedure || e.kind == ek_function))
         throw error(msg::duplicate_subprogram + std::string(n));

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "check/compare.h"
-#include "check/generated_program.h"
+#include "check/seeded_program.h"
 #include "check/shrink.h"
 #include "compiler/compile.h"
 #include "words.h"

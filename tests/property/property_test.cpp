@@ -7,7 +7,7 @@
 
 #include "compiler/compile.h"
 #include "compiler/endings.h"
-#include "check/program_generator.h"
+#include "check/random_program.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ TEST(property, generated_programs_compile_and_every_mutation_ends_in_a_specified
     std::mt19937 rng(20261214);
     long compiles = 0;
     for (int i = 0; i < program_count; ++i) {
-        program_generator g(static_cast<unsigned>(i));
+        check::program_generator g(static_cast<unsigned>(i));
         std::vector<std::string> tokens = g.generate();
-        std::string src = program_generator::join(tokens);
+        std::string src = check::program_generator::join(tokens);
         compilation c = compile_memory(src);
         ++compiles;
         ASSERT_EQ(c.status, 0) << c.report << "\n" << src;
@@ -70,14 +70,14 @@ TEST(property, generated_programs_compile_and_every_mutation_ends_in_a_specified
         for (std::size_t k : deletions) {
             std::vector<std::string> t = tokens;
             t.erase(t.begin() + static_cast<std::ptrdiff_t>(k));
-            std::string m = program_generator::join(t);
+            std::string m = check::program_generator::join(t);
             ASSERT_EQ(unexpected_ending(compile_mutation(m), m), "") << m;
             ++compiles;
         }
         for (int k = 0; k < 2; ++k) {
             std::vector<std::string> t = tokens;
             t.insert(t.begin() + static_cast<std::ptrdiff_t>(rng() % (t.size() + 1)), vocabulary[rng() % vocabulary.size()]);
-            std::string m = program_generator::join(t);
+            std::string m = check::program_generator::join(t);
             ASSERT_EQ(unexpected_ending(compile_mutation(m), m), "") << m;
             ++compiles;
         }

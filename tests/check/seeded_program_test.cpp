@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "check/generated_program.h"
+#include "check/seeded_program.h"
 #include "compiler/compile.h"
 #include "words.h"
 

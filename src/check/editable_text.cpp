@@ -1,4 +1,4 @@
-#include "check/program_text.h"
+#include "check/editable_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "check/generated_program.h"
+#include "check/seeded_program.h"
 
 #include "check/inject.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/program_generator.h"
+#include "check/random_program.h"
 
 namespace check {
 

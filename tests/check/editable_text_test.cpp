@@ -2,8 +2,8 @@
 // kept in place through edits.
 #include <gtest/gtest.h>
 
-#include "check/program_generator.h"
-#include "check/program_text.h"
+#include "check/random_program.h"
+#include "check/editable_text.h"
 
 using namespace check;
 

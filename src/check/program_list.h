@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "check/generated_program.h"
-#include "check/program_text.h"
+#include "check/seeded_program.h"
+#include "check/editable_text.h"
 
 namespace check {
 

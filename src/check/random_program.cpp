@@ -1,4 +1,6 @@
-#include "check/program_generator.h"
+#include "check/random_program.h"
+
+namespace check {
 
 std::string program_generator::join(const std::vector<std::string>& tokens) {
     std::string s;
@@ -345,3 +347,5 @@ void program_generator::factor(int depth) {
         factor(depth + 1);
     }
 }
+
+}  // namespace check

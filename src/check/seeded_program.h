@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/program_text.h"
+#include "check/editable_text.h"
 
 namespace check {
 

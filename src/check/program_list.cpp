@@ -1,4 +1,4 @@
-#include "check/programs.h"
+#include "check/program_list.h"
 
 #include <algorithm>
 #include <fstream>

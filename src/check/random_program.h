@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace check {
+
 // Where the parts of a generated program are, as token positions: a part
 // spans tokens [first, last).
 struct program_structure {
@@ -91,3 +93,5 @@ private:
     void factor(int depth);
     void number();
 };
+
+}  // namespace check
