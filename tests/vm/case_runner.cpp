@@ -7,11 +7,17 @@
 //   ; stdout: 6               one expected line of output (repeatable)
 //   ; stderr: Runtime error: division by zero at line 4
 //   ; status: 3               expected exit status (default 0)
+// A case may run its program several times: each "; run: WORD" line starts
+// a run, tested as NAME_WORD, which takes what the lines before the first
+// run say and adds its own lines.  A case without one is one run, NAME.
 // Usage: vm_case_runner MINIPAS_VM CASES_DIR [gtest options]
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -25,8 +31,10 @@ struct Case {
     int status = 0;
 };
 
-Case read_case(const fs::path& file) {
-    Case c;
+// The runs of one case file, each with its name.
+std::vector<std::pair<std::string, Case>> read_runs(const fs::path& file) {
+    Case shared;
+    std::vector<std::pair<std::string, Case>> runs;
     std::istringstream text(vmtest::slurp(file));
     std::string line;
     while (std::getline(text, line)) {
@@ -39,20 +47,26 @@ Case read_case(const fs::path& file) {
             return true;
         };
         std::string v;
+        if (value("run", v)) {
+            runs.emplace_back(file.stem().string() + "_" + v, shared);
+            continue;
+        }
+        Case& c = runs.empty() ? shared : runs.back().second;
         if (value("args", v)) c.args += " " + v;
         else if (value("stdin", v)) c.input += v + "\n";
         else if (value("stdout", v)) c.out += v + "\n";
         else if (value("stderr", v)) c.err += v + "\n";
         else if (value("status", v)) c.status = std::stoi(v);
     }
-    return c;
+    if (runs.empty()) runs.emplace_back(file.stem().string(), shared);
+    return runs;
 }
 
 class CaseTest : public testing::Test {
 public:
-    CaseTest(std::string vm, fs::path file) : vm_(std::move(vm)), file_(std::move(file)) {}
+    CaseTest(std::string vm, fs::path file, Case c) : vm_(std::move(vm)), file_(std::move(file)), c_(std::move(c)) {}
     void TestBody() override {
-        Case c = read_case(file_);
+        const Case& c = c_;
         vmtest::scratch_dir dir;
         vmtest::Result r =
             vmtest::run(vmtest::quote(vm_) + c.args + " " + vmtest::quote(file_.string()), c.input, dir);
@@ -64,6 +78,7 @@ public:
 private:
     std::string vm_;
     fs::path file_;
+    Case c_;
 };
 
 }  // namespace
@@ -80,7 +95,8 @@ int main(int argc, char** argv) {
         if (e.path().extension() == ".asm") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files)
-        testing::RegisterTest("VmCase", f.stem().string().c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                              [vm, f]() -> testing::Test* { return new CaseTest(vm, f); });
+        for (const auto& [name, c] : read_runs(f))
+            testing::RegisterTest("VmCase", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                  [vm, f, c]() -> testing::Test* { return new CaseTest(vm, f, c); });
     return RUN_ALL_TESTS();
 }

@@ -33,5 +33,27 @@ lab0:
 ;   function fact(k: integer): integer;
 ;   begin if k <= 1 then fact := 1 else fact := k * fact(k - 1) end;
 ;   ... read(n); write(fact(n))
+; run: of_10
 ; stdin: 10
 ; stdout: 3628800
+; run: wraps_at_13
+; 13! does not fit in 32 bits: it wraps modulo 2^32.
+; stdin: 13
+; stdout: 1932053504
+; run: stack_overflow
+; Every level of the recursion takes 32 bytes of stack (two arguments, the
+; return address, the saved BP and a 16-byte frame); 256 bytes hold 8 levels,
+; and the ninth fails at its first push.
+; args: --stack 256
+; stdin: 1000
+; stderr: Runtime error: stack overflow at line 15
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 17
+; stderr:   in fact, called at line 28
+; stderr:   in the main program
+; status: 3
