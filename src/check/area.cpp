@@ -16,13 +16,9 @@ const std::vector<std::string>& area_names() {
     return names;
 }
 
-std::string area_of_name(std::string_view name) {
-    static const std::pair<const char*, const std::string*> prefixes[] = {
-        {"lex_", &scanning},    {"decl_", &declarations}, {"list_", &declarations}, {"expr_", &expressions},
-        {"stmt_", &statements}, {"call_", &calls},        {"sub_", &calls},         {"err_", &errors},
-        {"sound_", &errors}};
-    for (const auto& [prefix, area] : prefixes)
-        if (name.starts_with(prefix)) return *area;
+std::string area_of_case(std::string_view case_area) {
+    for (const std::string& a : area_names())
+        if (case_area == a) return a;
     return whole;
 }
 

@@ -1,9 +1,7 @@
 // The part of the language a program exercises, for the report's summary.
 //
-// - A bundled or named program: by its name's prefix, as the compiler's own
-//   cases are named (lex_: scanning; decl_, list_: declarations and listing;
-//   expr_: expressions; stmt_: statements; call_, sub_: calls; err_, sound_:
-//   errors); any other name (the examples) is a whole program.
+// - A bundled or named program: by the area its case names (program_list.h);
+//   one without (the examples) is a whole program.
 // - A generated program made wrong on purpose: errors for an injected fault,
 //   scanning for changed bytes.
 // - A valid generated program: a whole program while it passes; once it
@@ -25,7 +23,8 @@ namespace check {
 // Every area, in the order of the summary.
 const std::vector<std::string>& area_names();
 
-std::string area_of_name(std::string_view program_name);
+// The area a case names when it is one of area_names(), else whole programs.
+std::string area_of_case(std::string_view case_area);
 
 std::string area_of_generated(generation_mode mode, const std::vector<difference>& differences,
                               std::string_view minipas_assembly);

@@ -280,7 +280,7 @@ check_run check_programs(std::vector<program_to_check> programs, const check_set
     for (std::size_t i = 0; i < cut; ++i) {
         checked_program& c = *results[i];
         c.area = c.program.mode ? area_of_generated(*c.program.mode, c.differences, c.minipas.file)
-                                : area_of_name(c.program.name);
+                                : area_of_case(c.program.area);
         if (!c.differences.empty()) {
             for (difference& d : c.differences) {
                 if (d.which != part::assembly || !d.at.minipas.present) continue;

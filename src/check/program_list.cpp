@@ -12,9 +12,9 @@ namespace fs = std::filesystem;
 bundled_directories find_bundled(const fs::path& executable_dir) {
     const fs::path installed = executable_dir / ".." / "share" / "minipas" / "check";
     std::error_code ec;
-    if (fs::is_directory(installed / "golden", ec))
-        return {(installed / "examples").lexically_normal(), (installed / "golden").lexically_normal()};
-    return {MINIPAS_CHECK_EXAMPLES_DIR, MINIPAS_CHECK_GOLDEN_DIR};
+    if (fs::is_directory(installed / "cases", ec))
+        return {(installed / "examples").lexically_normal(), (installed / "cases").lexically_normal()};
+    return {MINIPAS_CHECK_EXAMPLES_DIR, MINIPAS_CHECK_CASES_DIR};
 }
 
 namespace {
@@ -28,12 +28,22 @@ std::vector<fs::path> sources_in(const fs::path& dir) {
     return found;
 }
 
+// The "area" line a case's NAME.expect holds before its first section;
+// empty without one.
+std::string case_area(fs::path source) {
+    std::ifstream expect(source.replace_extension(".expect"), std::ios::binary);
+    std::string line;
+    while (std::getline(expect, line) && !line.starts_with("--- "))
+        if (line.starts_with("area ")) return line.substr(5);
+    return "";
+}
+
 }  // namespace
 
 std::vector<program_to_check> bundled_programs(const bundled_directories& dirs) {
     std::vector<program_to_check> programs;
     for (const fs::path& p : sources_in(dirs.examples)) programs.push_back(program_from_file(p, "example"));
-    for (const fs::path& p : sources_in(dirs.golden)) programs.push_back(program_from_file(p, "compiler case"));
+    for (const fs::path& p : sources_in(dirs.cases)) programs.push_back(program_from_file(p, "compiler case"));
     return programs;
 }
 
@@ -49,6 +59,7 @@ program_to_check program_from_file(const fs::path& path, const std::string& orig
     p.origin = origin;
     p.path = path;
     p.program.text = text.str();
+    p.area = case_area(path);
     return p;
 }
 

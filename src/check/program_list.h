@@ -1,6 +1,6 @@
 // The programs a run checks: those installed with the tool (the examples
-// and the compiler's own cases), files named on the command line, and
-// generated ones.
+// and the compiler's own cases, from the folders examples/ and cases/),
+// files named on the command line, and generated ones.
 #pragma once
 
 #include <filesystem>
@@ -21,20 +21,24 @@ struct program_to_check {
     std::optional<generation_mode> mode;  // generated programs only
     unsigned seed = 0;                    // generated programs only
     std::string change;  // what the fault or mutation was
+    // The area a case names in its NAME.expect ("area declarations and
+    // listing"), for a file beside one; empty for any other.
+    std::string area;
 };
 
 // Where the bundled programs are: beside an installed minipas-check
-// (BIN/../share/minipas/check/{examples,golden}), else in the source tree
+// (BIN/../share/minipas/check/{examples,cases}), else in the source tree
 // this one was built from.
 struct bundled_directories {
-    std::filesystem::path examples, golden;
+    std::filesystem::path examples, cases;
 };
 bundled_directories find_bundled(const std::filesystem::path& executable_dir);
 
-// Every examples/*.pas, then every golden/*.pas, each in name order.
+// Every examples/*.pas, then every cases/*.pas, each in name order.
 std::vector<program_to_check> bundled_programs(const bundled_directories& dirs);
 
-// Throws std::runtime_error when the file cannot be read.
+// The program in `path`, with the area of the case beside it if there is
+// one.  Throws std::runtime_error when the file cannot be read.
 program_to_check program_from_file(const std::filesystem::path& path, const std::string& origin);
 
 program_to_check program_generated(generation_mode mode, unsigned seed);

@@ -1,26 +1,58 @@
 // Which area of the summary a program counts in.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "check/area.h"
+#include "check/program_list.h"
 
 using namespace check;
+namespace fs = std::filesystem;
 
-TEST(area, a_case_counts_where_its_name_says) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"lex_comment_with_newline", "scanning"},
-        {"decl_no_globals", "declarations and listing"},
-        {"list_number_formats", "declarations and listing"},
-        {"expr_demo", "expressions"},
-        {"stmt_while_if", "statements"},
-        {"call_nested_argument", "calls"},
-        {"sub_frames", "calls"},
-        {"err_empty_file", "errors"},
-        {"sound_array_as_value", "errors"},
-        {"prog_demo", "whole programs"},
-        {"sort", "whole programs"},
-        {"lexer", "whole programs"},  // a prefix needs its underscore
-    };
-    for (const auto& [name, area] : cases) EXPECT_EQ(area_of_name(name), area) << name;
+TEST(area, a_case_counts_in_the_area_it_names) {
+    for (const char* area : {"scanning", "declarations and listing", "expressions", "statements", "calls", "errors",
+                             "whole programs"})
+        EXPECT_EQ(area_of_case(area), area);
+    // No area, or one that is not a whole name of one, counts as a whole program.
+    for (const char* area : {"", "scan", "Scanning", "errors ", "declarations"})
+        EXPECT_EQ(area_of_case(area), "whole programs") << area;
+}
+
+TEST(area, every_bundled_case_names_an_area_and_no_example_does) {
+    // An executable directory without an installation: the source tree's.
+    int cases = 0, examples = 0;
+    for (const program_to_check& p : bundled_programs(find_bundled(fs::temp_directory_path() / "no-such-dir"))) {
+        if (p.origin == "compiler case") {
+            ++cases;
+            const std::vector<std::string>& names = area_names();
+            EXPECT_NE(std::find(names.begin(), names.end(), p.area), names.end()) << p.name << ": " << p.area;
+        } else {
+            ++examples;
+            EXPECT_EQ(p.area, "") << p.name;
+        }
+    }
+    EXPECT_GT(cases, 0);
+    EXPECT_GT(examples, 0);
+}
+
+TEST(area, a_named_file_takes_the_area_line_of_the_case_beside_it) {
+    const fs::path dir = fs::temp_directory_path() / ("area-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name, std::ios::binary) << text; };
+    write("a.pas", "program a(input, output);\nbegin\nend.\n");
+    write("a.expect", "status 0\narea statements\n--- asm\n");
+    write("b.pas", "program b(input, output);\nbegin\nend.\n");
+    write("b.expect", "status 0\n--- asm\narea statements\n");  // inside a section: a line of the output
+    write("c.pas", "program c(input, output);\nbegin\nend.\n");
+    EXPECT_EQ(program_from_file(dir / "a.pas", "file").area, "statements");
+    EXPECT_EQ(program_from_file(dir / "b.pas", "file").area, "");
+    EXPECT_EQ(program_from_file(dir / "c.pas", "file").area, "");
+    fs::remove_all(dir);
 }
 
 TEST(area, an_assembly_line_counts_with_the_construct_that_made_it) {

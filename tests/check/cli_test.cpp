@@ -4,7 +4,7 @@
 // and the first differing line, and the saved program must be small and
 // still show the same difference.
 //
-// Arguments: MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR GOLDEN_DIR
+// Arguments: MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR CASES_DIR
 //            SHRINK_SECONDS HANG_TIMEOUT
 // The last two are the shrinker's time and the time limit for the compiler
 // that hangs: a build under the sanitizers runs every compiler several times
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string checker, minipas, candidates, examples, golden;
+std::string checker, minipas, candidates, examples, cases;
 std::string shrink_seconds, hang_timeout;
 
 std::string slurp(const fs::path& p) {
@@ -213,7 +213,7 @@ void expect_all_agree(const std::string& candidate, bool as_defined) {
     EXPECT_EQ(forms[as_defined ? 1 : 0], 0) << r.report;
     EXPECT_EQ(forms[2], 0) << r.report;
     EXPECT_EQ(r.report.find("matches minipas's safer form:") != std::string::npos, !as_defined) << r.report;
-    int total = 500 + count_pas(examples) + count_pas(golden);
+    int total = 500 + count_pas(examples) + count_pas(cases);
     std::vector<std::string> lines = lines_of(r.report);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), std::to_string(total) + " passed, 0 failed");
@@ -241,7 +241,7 @@ TEST(check_cli, the_language_as_defined_agrees_on_the_bundled_and_500_random_pro
 // safer form is.
 TEST(check_cli, one_form_demanded) {
     scratch_dir dir;
-    const std::string program = "--program " + quote(golden + "/sound_mixed_comparison.pas") + " -j1 ";
+    const std::string program = "--program " + quote(cases + "/sound_mixed_comparison.pas") + " -j1 ";
     struct demand {
         std::string option, candidate;
         int status;
@@ -385,11 +385,11 @@ TEST(check_cli, one_fault_one_block) {
 
 TEST(check_cli, a_crash_is_reported_as_one) {
     scratch_dir dir;
-    check_result r = run_check(dir.path(), "--program " + quote(golden + "/prog_smallest.pas") + " -j1", "crash.sh");
+    check_result r = run_check(dir.path(), "--program " + quote(cases + "/prog_smallest.pas") + " -j1", "crash.sh");
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> block = first_failure(r.report);
     ASSERT_GE(block.size(), 4u) << r.report;
-    EXPECT_EQ(block[0], "FAIL prog_smallest [whole programs]: file " + golden + "/prog_smallest.pas");
+    EXPECT_EQ(block[0], "FAIL prog_smallest [whole programs]: file " + cases + "/prog_smallest.pas");
     EXPECT_EQ(block[1], "  status differs: minipas exits 0, yours is killed by signal 11 (Segmentation fault)");
     EXPECT_EQ(block[2], "  assembly file differs: minipas writes out.asm, yours writes no out.asm");
     EXPECT_EQ(block[3], "  listing (standard output) differs at line 1:");
@@ -397,7 +397,7 @@ TEST(check_cli, a_crash_is_reported_as_one) {
     EXPECT_EQ(block[5], "    yours:   (nothing: empty)");
     EXPECT_EQ(field(block, "  program: "), "check-failures/prog_smallest.pas, 2 lines");
     // Not generated, so not shrunk: saved as it is.
-    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(golden + "/prog_smallest.pas"));
+    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(cases + "/prog_smallest.pas"));
 }
 
 TEST(check_cli, the_json_report_holds_the_same) {
@@ -470,7 +470,7 @@ TEST(check_cli, a_bad_command_line_is_status_2) {
 // (the other files are saved, and nothing half-written or temporary stays).
 TEST(check_cli, failure_files_that_cannot_be_written_cost_no_report) {
     scratch_dir dir;
-    const std::string program = "--program " + quote(golden + "/prog_smallest.pas") + " -j1 ";
+    const std::string program = "--program " + quote(cases + "/prog_smallest.pas") + " -j1 ";
     check_result r = run_check(dir.path(), program + "--failures /dev/full", "crash.sh");
     EXPECT_EQ(r.status, 1) << r.errors;
     EXPECT_EQ(first_failure(r.report).size(), 9u) << r.report;
@@ -489,7 +489,7 @@ TEST(check_cli, failure_files_that_cannot_be_written_cost_no_report) {
         names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"prog_smallest.asm", "prog_smallest.lst", "prog_smallest.pas"}));
-    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(golden + "/prog_smallest.pas"));
+    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(cases + "/prog_smallest.pas"));
 }
 
 // Links planted at the names of the saved files are replaced by the files;
@@ -503,7 +503,7 @@ TEST(check_cli, no_link_in_the_failures_folder_is_followed) {
         fs::create_symlink(dir.path() / (std::string("outside") + ext),
                            dir.path() / "check-failures" / (std::string("prog_smallest") + ext));
     }
-    check_result r = run_check(dir.path(), "--program " + quote(golden + "/prog_smallest.pas") + " -j1", "crash.sh");
+    check_result r = run_check(dir.path(), "--program " + quote(cases + "/prog_smallest.pas") + " -j1", "crash.sh");
     EXPECT_EQ(r.status, 1) << r.errors;
     EXPECT_EQ(r.errors, "");
     for (const char* ext : extensions) {
@@ -512,7 +512,7 @@ TEST(check_cli, no_link_in_the_failures_folder_is_followed) {
         EXPECT_FALSE(fs::is_symlink(saved)) << ext;
         EXPECT_TRUE(fs::is_regular_file(saved)) << ext;
     }
-    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(golden + "/prog_smallest.pas"));
+    EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.pas"), slurp(cases + "/prog_smallest.pas"));
     EXPECT_EQ(slurp(dir.path() / "check-failures/prog_smallest.status"), "0\n");
 }
 
@@ -530,10 +530,10 @@ TEST(check_cli, nothing_passes_unless_minipas_finished) {
     for (const auto& row : rows) {
         check_result r = run_check(dir.path(),
                                    "--timeout 0.3 --reference " + quote(candidates + "/" + row.reference) +
-                                       " --program " + quote(golden + "/prog_smallest.pas") + " -j1",
+                                       " --program " + quote(cases + "/prog_smallest.pas") + " -j1",
                                    row.candidate);
         EXPECT_EQ(r.status, 1) << row.reference << " " << row.candidate;
-        EXPECT_NE(r.report.find("\nNOT CHECKED prog_smallest [whole programs]: file " + golden +
+        EXPECT_NE(r.report.find("\nNOT CHECKED prog_smallest [whole programs]: file " + cases +
                                 "/prog_smallest.pas\n  minipas " + row.says +
                                 ": a longer --timeout may let it finish\n"),
                   std::string::npos)
@@ -543,7 +543,7 @@ TEST(check_cli, nothing_passes_unless_minipas_finished) {
     }
     check_result json = run_check(dir.path(),
                                   "--json --timeout 0.3 --reference " + quote(candidates + "/crash.sh") +
-                                      " --program " + quote(golden + "/prog_smallest.pas") + " -j1",
+                                      " --program " + quote(cases + "/prog_smallest.pas") + " -j1",
                                   "crash.sh");
     EXPECT_NE(json.report.find("\"passed\": false, \"not_checked\": true,"), std::string::npos) << json.report;
     EXPECT_TRUE(json.report.ends_with("\"not_checked\": 1, \"passed\": 0, \"failed\": 0}\n")) << json.report;
@@ -585,7 +585,7 @@ TEST(check_cli, an_interrupt_stops_the_check_at_once) {
         fs::create_directories(dir.path() / "pids");
         std::vector<std::string> args = {"--timeout", "20", "-j2"};
         for (const char* p : {"prog_smallest.pas", "stmt_while_if.pas", "prog_smallest.pas"})
-            args.insert(args.end(), {"--program", golden + "/" + p});
+            args.insert(args.end(), {"--program", cases + "/" + p});
         args.insert(args.end(), {"--", candidates + "/hang.sh", (dir.path() / "pids").string()});
         pid_t pid = start_check(dir.path(), args);
         // Both runs in flight before the signal.
@@ -640,7 +640,7 @@ TEST(check_cli, memory_does_not_grow_with_the_number_of_programs) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 8) {
-        std::fprintf(stderr, "usage: check_cli_test MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR GOLDEN_DIR "
+        std::fprintf(stderr, "usage: check_cli_test MINIPAS_CHECK MINIPAS CANDIDATES_DIR EXAMPLES_DIR CASES_DIR "
                              "SHRINK_SECONDS HANG_TIMEOUT\n");
         return 2;
     }
@@ -648,7 +648,7 @@ int main(int argc, char** argv) {
     minipas = fs::absolute(argv[2]).string();
     candidates = fs::absolute(argv[3]).string();
     examples = argv[4];
-    golden = argv[5];
+    cases = argv[5];
     shrink_seconds = argv[6];
     hang_timeout = argv[7];
     return RUN_ALL_TESTS();

@@ -1,8 +1,10 @@
-// Runs every whole-program case: NAME.pas is compiled by the minipas binary
-// and its exit status, output file, standard output and standard error are
-// compared byte for byte with NAME.expect:
+// Runs every whole-program case (cases/): NAME.pas is compiled by the
+// minipas binary and its exit status, output file, standard output and
+// standard error are compared byte for byte with NAME.expect:
 //
 //   status N
+//   area AREA          the part of the language the case exercises, by
+//                      which minipas-check counts it (check/area.h)
 //   --- asm
 //   ...lines of the output file...
 //   --- stdout
@@ -68,6 +70,7 @@ expectation parse_expect(const fs::path& p) {
                 continue;
             }
         }
+        if (current.empty() && line.rfind("area ", 0) == 0) continue;
         if (line.rfind("--- ", 0) == 0) {
             current = line.substr(4);
             e.sections[current];
