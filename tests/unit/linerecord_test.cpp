@@ -52,6 +52,30 @@ TEST(linerecord, NothingIsRecordedUnlessAskedAndABodyCutShortLeavesNoLines) {
     EXPECT_EQ(c.debug.lines, std::vector<int>{1});
 }
 
+TEST(linerecord, EachCompileHasARecordOfItsOwn) {
+    // A compile that stops inside a body, with its lines held back and the
+    // records under way, leaves nothing to the compiles after it.
+    compilation stopped = compile_memory(
+        "program p(input, output);\nvar x: integer;\nprocedure q;\nbegin\n  x := 1;\n  y := 2\nend;\nbegin\nend.\n",
+        {.record_lines = true, .record_map = true});
+    ASSERT_EQ(stopped.status, 1) << stopped.report;
+    compilation unasked = compile_memory("program p(input, output);\nbegin\nend.\n");
+    EXPECT_TRUE(unasked.debug.lines.empty());
+    EXPECT_TRUE(unasked.debug.notes.empty());
+    EXPECT_TRUE(unasked.debug.scopes.empty());
+    // q's frame lines come when its body ends, on the line of its "end;".
+    compilation asked = compile_memory("program p(input, output);\nprocedure q;\nbegin\nend;\nbegin\nend.\n",
+                                       {.record_lines = true, .record_map = true});
+    ASSERT_EQ(asked.status, 0) << asked.report;
+    EXPECT_EQ(asked.debug.lines, (std::vector<int>{1, 0, 4, 4, 4, 0, 6}));
+    EXPECT_TRUE(asked.debug.notes.empty());
+    ASSERT_EQ(asked.debug.scopes.size(), 2u);
+    EXPECT_EQ(asked.debug.scopes[0].name, "q");
+    EXPECT_TRUE(asked.debug.scopes[0].entries.empty());
+    EXPECT_EQ(asked.debug.scopes[1].name, "");
+    EXPECT_TRUE(asked.debug.scopes[1].entries.empty());
+}
+
 TEST(compile_memory, ADroppedListingLeavesEverythingElseAsItIs) {
     const char* source = "program p(input, output);\nvar x: integer;\nbegin\n  x := 1\nend.\n";
     compilation kept = compile_memory(source, {.record_lines = true}), dropped = compile_memory(source, {.record_lines = true, .keep_listing = false});
