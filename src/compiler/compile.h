@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "debug/info.h"
 #include "compiler/guards.h"
+#include "debug/info.h"
 
 // Puts the scanner, parse engine, actions, allocation, emitter, symbol table
 // and storage map back to their state at process start, each through its
@@ -23,8 +23,8 @@ void compiler_reset();
 struct compile_options {
     // The plain translation: every guard off (compiler/guards.h).
     bool as_defined = false;
-    // The result's `debug` gets the source line of each assembly line, the
-    // noted lines and every subprogram's kind.
+    // The result's `debug` gets the source line of each assembly line and
+    // the noted lines (every subprogram's kind it gets always).
     bool record_lines = false;
     // The result's `debug` gets the storage of each scope.
     bool record_map = false;

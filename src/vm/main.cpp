@@ -16,9 +16,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "compiler/compile.h"
 #include "errors/errors.h"
 #include "explain/explain.h"
-#include "compiler/compile.h"
 #include "port/files.h"
 #include "vm/options.h"
 #include "vm/run.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "debug/session.h"
 #include "compiler/compile.h"
+#include "debug/session.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "check/random_program.h"
 #include "compiler/compile.h"
 #include "compiler/endings.h"
-#include "check/random_program.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "compiler/compile.h"
 #include "explain/expected.h"
 #include "explain/explain.h"
-#include "compiler/compile.h"
 #include "parser/lalr.h"
 #include "parser/tokens.h"
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "codegen/emit.h"
-#include "lexer/lexer.h"
 #include "compiler/compile.h"
+#include "lexer/lexer.h"
 #include "main/streams.h"
 #include "symtab/scope.h"
 

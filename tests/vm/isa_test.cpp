@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "isa/isa.h"
 #include "compiler/compile.h"
+#include "isa/isa.h"
 #include "vm/loader.h"
 #include "vm/run.h"
 
