@@ -16,8 +16,9 @@ extern std::vector<int> decl;    // identifiers of the declaration group being r
 extern entry declentry;          // the type being declared
 extern int startlabel;           // lab0, the main body's label
 extern std::vector<int> params;  // parameters of the subprogram head being read
-// Label pairs of the if and while statements under way: element 0 is where a
-// failed test jumps (else branch, loop exit), element 1 the other label.
+// Holds label pairs, not compound statements: one pair for each if and while
+// statement under way, element 0 where a failed test jumps (else branch,
+// loop exit), element 1 the other label.
 extern std::vector<std::array<int, 2>> compoundstack;
 // Argument lists of the calls under way, flattened: `arguments` holds every
 // list, `argument_lists` where each begins.
@@ -28,10 +29,12 @@ extern std::vector<std::size_t> argument_lists;
 void assign_types();
 // Offsets 8, 12, ... to the head's variables, from the newest down.
 void assign_parameter_offsets();
-// Checks and pushes the top argument list for subprogram f; returns its length.
+// Pushes arguments, not parameters: the top argument list, each checked
+// against f's parameter and converted or copied as it needs; returns how many.
 int push_params(int f);
-// One read or write instruction per argument of the top list; an argument
-// of read that is not a variable is refused when its turn comes.
+// The code of a call of the built-in read or write: one read or write
+// instruction per argument of the top list; an argument of read that is not
+// a variable is refused when its turn comes.
 void buildinfunction(isa::opcode op);
 
 // Resets all translation state to that of a fresh run.

@@ -1,4 +1,4 @@
-// Expressions: operators with integer/real coercion, comparison, negation,
+// Expressions: operators with integer/real coercion, comparison, logical negation,
 // array elements.
 #include "codegen/codegen.h"
 #include "parser/actions.h"
@@ -39,4 +39,4 @@ ACTION(multiplicative, "term -> term MULOP factor") { result = twoargop(mulop_op
 
 ACTION(parenthesised, "factor -> '(' expression ')'") { result = v[2]; }
 
-ACTION(negation, "factor -> NOT factor") { result = logical_not(v[2]); }
+ACTION(logical_negation, "factor -> NOT factor") { result = logical_not(v[2]); }

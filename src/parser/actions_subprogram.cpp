@@ -115,7 +115,8 @@ ACTION(procedure_head, "subprogram_head -> PROCEDURE ID declare_procedure argume
 
 ACTION(begin_parameters, "begin_parameters ->") { params.clear(); }
 
-ACTION(no_arguments, "arguments ->") { params.clear(); }
+// A subprogram head without a parameter list.
+ACTION(no_parameter_list, "arguments ->") { params.clear(); }
 
 ACTION(begin_first_parameter_group, "begin_first_parameter_group ->") { decl.clear(); }
 

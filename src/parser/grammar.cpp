@@ -39,7 +39,7 @@ const grammar_rule grammar_rules[] = {
     {"subprogram_head -> PROCEDURE ID declare_procedure arguments finish_procedure_head ';'", "procedure_head"},
     {"begin_parameters ->"},
     {"arguments -> '(' begin_parameters parameter_list ')'"},
-    {"arguments ->", "no_arguments"},
+    {"arguments ->", "no_parameter_list"},
     {"begin_first_parameter_group ->"},
     {"parameter_list -> begin_first_parameter_group identifier_list ':' type_spec", "first_parameter_group"},
     {"begin_next_parameter_group ->"},
@@ -80,7 +80,7 @@ const grammar_rule grammar_rules[] = {
     {"factor -> ID '(' begin_function_arguments expression_list ')'", "function_call_with_arguments"},
     {"factor -> NUM"},
     {"factor -> '(' expression ')'", "parenthesised"},
-    {"factor -> NOT factor", "negation"},
+    {"factor -> NOT factor", "logical_negation"},
 };
 
 const int rule_count = static_cast<int>(std::size(grammar_rules)) - 1;

@@ -124,5 +124,5 @@ TEST(action_bindings, the_language_binds_56_actions_as_the_compiler_runs_them) {
     };
     EXPECT_EQ(rule_actions[rule_of("begin_header ->")], begin_header);
     EXPECT_EQ(rule_actions[rule_of("identifier_list -> identifier_list ',' ID")], identifier_next);
-    EXPECT_EQ(rule_actions[rule_of("factor -> NOT factor")], negation);
+    EXPECT_EQ(rule_actions[rule_of("factor -> NOT factor")], logical_negation);
 }

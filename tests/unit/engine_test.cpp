@@ -53,7 +53,7 @@ const std::map<action_fn, std::set<int>> read_one_of = {
     {place_start_label, {BEGIN}},
     {begin_subprogram, {FUNCTION, PROCEDURE}},
     {begin_body_buffering, {BEGIN}},
-    {no_arguments, {':', ';'}},
+    {no_parameter_list, {':', ';'}},
     {begin_compound, {BEGIN}},
     {assignment, {';', END, ELSE}},
     {branch_to_else, {THEN}},
@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         varies_case{multiplicative, "x := a * v[1]", "", no_token},
         varies_case{multiplicative, "x := a * (b)", "", no_token},
         varies_case{multiplicative, "x := a * not b", "", END},
-        varies_case{negation, "x := not a", "", END},
-        varies_case{negation, "x := not 1", "", no_token},
-        varies_case{negation, "x := not not v[1]", "", no_token},
+        varies_case{logical_negation, "x := not a", "", END},
+        varies_case{logical_negation, "x := not 1", "", no_token},
+        varies_case{logical_negation, "x := not not v[1]", "", no_token},
         varies_case{variable_factor, "x := a", "", END},
         varies_case{variable_factor, "x := v[1]", "", no_token}));
 
