@@ -1,13 +1,15 @@
-// The source language's grammar, written once as data.  Rule numbers index
-// grammar_rules; rule 0 is unused so that the numbers read as written.
+// The source language's grammar, written once as data.  A rule's number is
+// its place in grammar_rules, from 1 for the accepting rule; element 0 is
+// unused, as 0 means no rule in the parse tables.
 #pragma once
 
 #include <vector>
 
 struct grammar_rule {
     const char* production = nullptr;
-    // The action a reduction by the rule runs, beside the one an action
-    // point runs by its own name (action_bindings.h).
+    // The action a reduction by a rule that ends a construct runs, or null
+    // for none.  An action point names none: it runs the action of its own
+    // name (action_bindings.h).
     const char* action = nullptr;
 };
 
