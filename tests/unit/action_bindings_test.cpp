@@ -2,6 +2,7 @@
 // point's name or by the name beside a rule, each action bound once.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -106,6 +107,7 @@ TEST(action_bindings, an_action_name_is_a_cpp_identifier) {
 // a construct with an action, bound as the compiler's table has them.
 TEST(action_bindings, the_language_binds_56_actions_as_the_compiler_runs_them) {
     std::vector<action_binding> b = bind_actions(grammar_rules, rule_count);
+    ASSERT_EQ(std::size(rule_actions), static_cast<std::size_t>(rule_count) + 1);
     int points = 0, named = 0;
     for (int r = 1; r <= rule_count; ++r) {
         if (b[r].action.empty()) {
