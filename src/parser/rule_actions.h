@@ -4,6 +4,7 @@
 // from the grammar (action_bindings.h).
 #pragma once
 
+#include "parser/grammar.h"
 #include "parser/parser.h"
 
 #include "rule_actions.inc"

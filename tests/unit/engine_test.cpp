@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "main/compile.h"
-#include "parser/grammar.h"
 #include "parser/parser.h"
 #include "parser/rule_actions.h"
 #include "parser/tokens.h"
