@@ -68,11 +68,12 @@ std::vector<action_binding> bind_actions(const grammar_rule* rules, int count) {
         } else {
             continue;
         }
-        if (!is_identifier(b.action)) throw std::invalid_argument("action name " + quoted(b.action) + " is no identifier");
+        if (!is_identifier(b.action))
+            throw std::invalid_argument("action name " + quoted(b.action) + " is no identifier");
         auto [at, fresh] = bound.emplace(b.action, r);
         if (!fresh)
-            throw std::invalid_argument("action " + b.action + " is bound to two rules: " + bindings[at->second].production +
-                                        " and " + b.production);
+            throw std::invalid_argument("action " + b.action + " is bound to two rules: " +
+                                        bindings[at->second].production + " and " + b.production);
     }
     return bindings;
 }
