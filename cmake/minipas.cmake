@@ -77,20 +77,23 @@ set(MINIPAS_SESSION_SOURCES ${MINIPAS_ROOT}/src/debug/session.cpp)
 # The table generator and its sources.
 set(MINIPAS_TABLE_SOURCES
   ${MINIPAS_ROOT}/src/parser/make_tables.cpp
+  ${MINIPAS_ROOT}/src/parser/action_bindings.cpp
   ${MINIPAS_ROOT}/src/parser/grammar.cpp
   ${MINIPAS_ROOT}/src/parser/lalr.cpp)
 
-# The parse tables are built from the grammar at build time by the project's
-# own LALR(1) construction, so the compiler starts without building them.
+# The parse tables, and the action each rule runs, are built from the grammar
+# at build time by the project's own LALR(1) construction, so the compiler
+# starts without building them and no rule number is kept by hand.
 # `runner` runs the generator (empty natively; node for the playground).
 set(MINIPAS_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(MINIPAS_GENERATED_SOURCES ${MINIPAS_GENERATED_DIR}/parse_tables.inc ${MINIPAS_GENERATED_DIR}/rule_actions.inc)
 function(minipas_parse_tables runner)
   add_executable(make_tables ${MINIPAS_TABLE_SOURCES})
   target_include_directories(make_tables PRIVATE ${MINIPAS_ROOT}/src)
   add_custom_command(
-    OUTPUT ${MINIPAS_GENERATED_DIR}/parse_tables.inc
+    OUTPUT ${MINIPAS_GENERATED_SOURCES}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${MINIPAS_GENERATED_DIR}
-    COMMAND ${runner} $<TARGET_FILE:make_tables> ${MINIPAS_GENERATED_DIR}/parse_tables.inc
+    COMMAND ${runner} $<TARGET_FILE:make_tables> ${MINIPAS_GENERATED_SOURCES}
     DEPENDS make_tables
     COMMENT "Building the parse tables")
 endfunction()

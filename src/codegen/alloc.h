@@ -7,9 +7,10 @@
 
 extern int labsuffix;    // number of the next label
 extern int tempsuffix;   // number of the next temporary
-// The allocation cursor and its saved global value are moved only through
-// the functions below: the next global address, the next parameter offset
-// (8 upward) while a head is read, or the lowest local offset (0 downward).
+// The allocation cursor, a lowest address only among locals: the next
+// global address, the next parameter offset (8 upward) while a head is read,
+// or the lowest local offset (0 downward).  It and its saved global value
+// move only through the functions below.
 extern int minaddr;
 extern int lastminaddr;  // the global cursor, kept while subprograms are compiled
 

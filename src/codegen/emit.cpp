@@ -26,10 +26,9 @@ bool recording = false;
 line_record record;
 
 // Text is built by pointer into a buffer made large enough beforehand: a
-// piece is at most its name, or 32 characters of number or address.  With
-// each piece appended to a string instead, the in-memory pass of the
-// 100k-line benchmark program takes 16% longer (paired whole-process runs,
-// median of 30 pairs).
+// piece is at most its name, or 32 characters of number or address.
+// Appending piece by piece to a string would add 16% to the in-memory
+// compile of a 100k-line program.
 constexpr std::size_t piece_room = 40;
 constexpr std::size_t comment_column = 49;
 
@@ -148,13 +147,9 @@ void record_line(int line) {
 std::string line;
 
 // Lines on their way to the output stream, handed over in blocks: far fewer
-// system calls than the stream's own buffer makes.  With each line written to
-// the stream instead, compiling the 100k-line benchmark program to files takes
-// 7% longer (8% more CPU time; paired whole-process runs, median of 60 pairs),
-// and the in-memory pass, which writes no file, 1% longer.  Blocks of 256 KiB
-// rather than 64 KiB took 5% off the compile of the 1M-line benchmark program
-// (paired runs; 10k and 100k lines unchanged, and 1 MiB blocks gained nothing
-// more).
+// system calls than the stream's own buffer makes, 7% of the compile of a
+// 100k-line program to files.  A block of 256 KiB is 5% faster than one of
+// 64 KiB on a 1M-line program; a larger one gains nothing.
 constexpr std::size_t pending_block = std::size_t{1} << 18;
 std::string pending;
 

@@ -10,6 +10,8 @@
 #include "debug/info.h"
 #include "isa/isa.h"
 
+// How an instruction takes an operand ("vm" for varmode, not the machine):
+// vm_value its value, vm_address its address.
 enum varmode { vm_address = 0, vm_value = 1 };
 
 extern bool generatemem;     // lines go to `storage` instead of the output

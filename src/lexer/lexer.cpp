@@ -103,9 +103,9 @@ inline bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 inline bool is_idchar(unsigned char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 
-// The keywords by first letter: no letter starts more than two.  Against a
-// scan of all of them, this saved 7-9% of the in-memory pass over the
-// 100k-line benchmark program (paired runs).
+// The keywords by first letter: no letter starts more than two, so a name is
+// held against two keywords at most rather than all of them, 7-9% of the
+// in-memory compile of a 100k-line program.
 // Each holds indices into `keywords`, -1 for none.
 constexpr auto keywords_by_letter = [] {
     std::array<std::array<int, 2>, 26> t{};

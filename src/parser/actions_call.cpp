@@ -70,8 +70,7 @@ void buildinfunction(isa::opcode op) {
     }
 }
 
-// 54: procedure_statement -> ID
-void procedure_call(const int* v, int&) {
+ACTION(procedure_call, "procedure_statement -> ID") {
     int p = v[1];
     if (!symtab.paramtypes(p).empty()) throw error(msg::procedure_parameters_missing);
     if (symtab[p].kind == ek_variable && guard.refuse_variable_statement) {
@@ -89,11 +88,9 @@ void procedure_call(const int* v, int&) {
     else call_procedure(p, 0);
 }
 
-// 55: begin_procedure_arguments ->
-void begin_procedure_arguments(const int*, int&) { push_argument_list(); }
+ACTION(begin_procedure_arguments, "begin_procedure_arguments ->") { push_argument_list(); }
 
-// 56: procedure_statement -> ID '(' begin_procedure_arguments expression_list ')'
-void procedure_call_with_arguments(const int* v, int&) {
+ACTION(procedure_call_with_arguments, "procedure_statement -> ID '(' begin_procedure_arguments expression_list ')'") {
     int p = v[1];
     std::string_view name = symtab[p].name();
     if (name == "read" || name == "write") {
@@ -106,25 +103,20 @@ void procedure_call_with_arguments(const int* v, int&) {
     pop_argument_list();
 }
 
-// 57: expression_list -> expression
-void first_argument(const int* v, int&) { arguments.push_back(v[1]); }
+ACTION(first_argument, "expression_list -> expression") { arguments.push_back(v[1]); }
 
-// 58: expression_list -> expression_list ',' expression
-void next_argument(const int* v, int&) { arguments.push_back(v[3]); }
+ACTION(next_argument, "expression_list -> expression_list ',' expression") { arguments.push_back(v[3]); }
 
-// 67: factor -> variable
-void variable_factor(const int* v, int& result) {
+ACTION(variable_factor, "factor -> variable") {
     int f = v[1];
     if (symtab[f].kind != ek_function) return;
     if (!symtab.paramtypes(f).empty()) throw error(msg::function_parameters_missing);
     result = call_function(f, 0);
 }
 
-// 68: begin_function_arguments ->
-void begin_function_arguments(const int*, int&) { push_argument_list(); }
+ACTION(begin_function_arguments, "begin_function_arguments ->") { push_argument_list(); }
 
-// 69: factor -> ID '(' begin_function_arguments expression_list ')'
-void function_call_with_arguments(const int* v, int& result) {
+ACTION(function_call_with_arguments, "factor -> ID '(' begin_function_arguments expression_list ')'") {
     int f = v[1];
     if (guard.refuse_procedure_value && symtab[f].kind == ek_procedure) throw error(msg::value_of_subprogram);
     if (symtab[f].kind == ek_variable) {

@@ -36,11 +36,9 @@ void assign_types() {
     }
 }
 
-// 2: begin_header ->
-void begin_header(const int*, int&) { addmode = true; }
+ACTION(begin_header, "begin_header ->") { addmode = true; }
 
-// 3: init_program ->
-void init_program(const int*, int&) {
+ACTION(init_program, "init_program ->") {
     declentry.reference = 0;
     start_globals();
     symtab.clear();  // the header's names leave no trace
@@ -51,39 +49,32 @@ void init_program(const int*, int&) {
     jump(startlabel);
 }
 
-// 4: save_global_size ->
-void save_global_size(const int*, int&) { save_global_cursor(); }
+ACTION(save_global_size, "save_global_size ->") { save_global_cursor(); }
 
-// 5: place_start_label ->
-void place_start_label(const int*, int&) {
+ACTION(place_start_label, "place_start_label ->") {
     restore_global_cursor();
     genlabel(startlabel);
 }
 
-// 6: finish_program ->
-void finish_program(const int*, int&) {
+ACTION(finish_program, "finish_program ->") {
     gencode(isa::opcode::exit);
     symtab.dump("main program");
     record_scope(symtab, -1);
 }
 
-// 8: identifier_list -> ID
-void identifier_first(const int* v, int&) { decl.push_back(v[1]); }
+ACTION(identifier_first, "identifier_list -> ID") { decl.push_back(v[1]); }
 
-// 9: identifier_list -> identifier_list ',' ID
-void identifier_next(const int* v, int&) { decl.push_back(v[3]); }
+ACTION(identifier_next, "identifier_list -> identifier_list ',' ID") { decl.push_back(v[3]); }
 
-// 10: begin_var_group ->
-void begin_var_group(const int*, int&) { decl.clear(); }
+ACTION(begin_var_group, "begin_var_group ->") { decl.clear(); }
 
-// 11: declarations -> declarations VAR begin_var_group identifier_list ':' type_spec ';'
-void var_group(const int*, int&) { assign_types(); }
+ACTION(var_group, "declarations -> declarations VAR begin_var_group identifier_list ':' type_spec ';'") {
+    assign_types();
+}
 
-// 13: type_spec -> standard_type
-void scalar_type(const int*, int&) { declentry.isarray = false; }
+ACTION(scalar_type, "type_spec -> standard_type") { declentry.isarray = false; }
 
-// 14: type_spec -> ARRAY '[' NUM DOTDOT NUM ']' OF standard_type
-void array_type(const int* v, int&) {
+ACTION(array_type, "type_spec -> ARRAY '[' NUM DOTDOT NUM ']' OF standard_type") {
     declentry.isarray = true;
     declentry.low = trunc_to_int(symtab[v[3]].value);
     declentry.high = trunc_to_int(symtab[v[5]].value);
@@ -93,8 +84,6 @@ void array_type(const int* v, int&) {
         throw error(msg::storage_too_large);
 }
 
-// 15: standard_type -> INTEGER
-void integer_type(const int*, int&) { declentry.vartype = vt_integer; }
+ACTION(integer_type, "standard_type -> INTEGER") { declentry.vartype = vt_integer; }
 
-// 16: standard_type -> REAL
-void real_type(const int*, int&) { declentry.vartype = vt_real; }
+ACTION(real_type, "standard_type -> REAL") { declentry.vartype = vt_real; }

@@ -35,23 +35,21 @@ void record_paramtypes(int subprogram) {
 }
 }  // namespace
 
-// 19: begin_subprogram ->
-void begin_subprogram(const int*, int&) {
+ACTION(begin_subprogram, "begin_subprogram ->") {
     declentry.reference = 1;
     start_parameters();
 }
 
-// 20: begin_locals ->
-void begin_locals(const int*, int&) {
+ACTION(begin_locals, "begin_locals ->") {
     declentry.reference = 0;
     start_locals();
 }
 
-// 21: begin_body_buffering ->
-void begin_body_buffering(const int*, int&) { generatemem = true; }
+ACTION(begin_body_buffering, "begin_body_buffering ->") { generatemem = true; }
 
-// 22: subprogram_declaration -> begin_subprogram subprogram_head begin_locals declarations begin_body_buffering compound_statement
-void finish_subprogram(const int* v, int&) {
+ACTION(finish_subprogram,
+       "subprogram_declaration -> begin_subprogram subprogram_head begin_locals declarations begin_body_buffering "
+       "compound_statement") {
     int sub = v[2];
     int framesize = symtab.add_integer(frame_size(), global);
     generatemem = false;
@@ -71,15 +69,13 @@ void finish_subprogram(const int* v, int&) {
     if (symtab.entrycount != symtab.globalcount) check_failed("local region dropped");
 }
 
-// 23: declare_function ->
-void declare_function(const int* v, int&) {
+ACTION(declare_function, "declare_function ->") {
     check_subprogram_name(v[0]);
     symtab[v[0]].kind = ek_function;
     global = false;
 }
 
-// 24: finish_function_head ->
-void finish_function_head(const int* v, int&) {
+ACTION(finish_function_head, "finish_function_head ->") {
     int f = v[-4];  // FUNCTION ID declare_function arguments ':' standard_type
     variable_type result_type = declentry.vartype;
     symtab[f].vartype = result_type;
@@ -95,46 +91,43 @@ void finish_function_head(const int* v, int&) {
     record_paramtypes(f);
 }
 
-// 25: subprogram_head -> FUNCTION ID declare_function arguments ':' standard_type finish_function_head ';'
-void function_head(const int* v, int& result) { result = v[2]; }
+ACTION(function_head,
+       "subprogram_head -> FUNCTION ID declare_function arguments ':' standard_type finish_function_head ';'") {
+    result = v[2];
+}
 
-// 26: declare_procedure ->
-void declare_procedure(const int* v, int&) {
+ACTION(declare_procedure, "declare_procedure ->") {
     check_subprogram_name(v[0]);
     symtab[v[0]].kind = ek_procedure;
     global = false;
 }
 
-// 27: finish_procedure_head ->
-void finish_procedure_head(const int* v, int&) {
+ACTION(finish_procedure_head, "finish_procedure_head ->") {
     int p = v[-2];  // PROCEDURE ID declare_procedure arguments
     assign_parameter_offsets();
     record_paramtypes(p);
 }
 
-// 28: subprogram_head -> PROCEDURE ID declare_procedure arguments finish_procedure_head ';'
-void procedure_head(const int* v, int& result) { result = v[2]; }
+ACTION(procedure_head, "subprogram_head -> PROCEDURE ID declare_procedure arguments finish_procedure_head ';'") {
+    result = v[2];
+}
 
-// 29: begin_parameters ->
-void begin_parameters(const int*, int&) { params.clear(); }
+ACTION(begin_parameters, "begin_parameters ->") { params.clear(); }
 
-// 31: arguments ->
-void no_arguments(const int*, int&) { params.clear(); }
+// A subprogram head without a parameter list.
+ACTION(no_parameter_list, "arguments ->") { params.clear(); }
 
-// 32: begin_first_parameter_group ->
-void begin_first_parameter_group(const int*, int&) { decl.clear(); }
+ACTION(begin_first_parameter_group, "begin_first_parameter_group ->") { decl.clear(); }
 
-// 33: parameter_list -> begin_first_parameter_group identifier_list ':' type_spec
-void first_parameter_group(const int*, int&) {
+ACTION(first_parameter_group, "parameter_list -> begin_first_parameter_group identifier_list ':' type_spec") {
     assign_types();
     params.insert(params.end(), decl.begin(), decl.end());
 }
 
-// 34: begin_next_parameter_group ->
-void begin_next_parameter_group(const int*, int&) { decl.clear(); }
+ACTION(begin_next_parameter_group, "begin_next_parameter_group ->") { decl.clear(); }
 
-// 35: parameter_list -> parameter_list ';' begin_next_parameter_group identifier_list ':' type_spec
-void next_parameter_group(const int*, int&) {
+ACTION(next_parameter_group,
+       "parameter_list -> parameter_list ';' begin_next_parameter_group identifier_list ':' type_spec") {
     assign_types();
     params.insert(params.end(), decl.begin(), decl.end());
 }

@@ -288,6 +288,6 @@ parse_tables build_tables(const char* const* rules, int count) {
 }
 
 const parse_tables& language_tables() {
-    static const parse_tables tables = build_tables(grammar_rules, rule_count);
+    static const parse_tables tables = build_tables(grammar_productions().data(), rule_count);
     return tables;
 }

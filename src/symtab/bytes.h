@@ -1,7 +1,7 @@
 // Copying the short texts that make up most lines (names, mnemonics,
 // numbers) without a library call: a call to memcpy costs more than the
-// copy itself for a few bytes.  With memcpy in its place, the in-memory
-// pass over the 100k-line benchmark program took 5.0% longer (paired runs).
+// copy itself for a few bytes, 5% of the in-memory compile of a 100k-line
+// program.
 #pragma once
 
 #include <cstddef>

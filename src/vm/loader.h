@@ -9,7 +9,7 @@
 
 namespace vm {
 
-// Parses the whole text at once; throws Stop, with its line, on the first
+// Parses the whole text at once; throws `stop`, with its line, on the first
 // bad line.
 program load_program(std::string_view text);
 

@@ -107,9 +107,9 @@ machine::machine(const program& prog, const machine_config& cfg, std::istream& i
     if (!mem_) throw std::bad_alloc();
 }
 
-// The loop is made twice, with and without an observer: against one loop
-// testing for an observer at each step, the unobserved run of bench/vm takes
-// 20% less time (paired whole-process runs, median of 12 pairs).
+// The loop is made twice, with and without an observer, so that the
+// unobserved run does not test for one at each step: 20% of its time on the
+// programs of bench/vm.
 // An observer is told of a window of steps only: the unobserved loop runs up
 // to it (its budget cut to end there, so that it stops where it tests for
 // the step limit, at no extra cost a step), the observed one through it, and

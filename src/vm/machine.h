@@ -53,7 +53,7 @@ public:
             step_observer* observer = nullptr);
 
     // Runs from the first instruction to exit; a run that ends in an error
-    // throws Stop with its line, instruction and calls.  A program made
+    // throws `stop` with its line, instruction and calls.  A program made
     // ready for checks (checks.h) runs checked.
     void run();
 

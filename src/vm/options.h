@@ -30,7 +30,7 @@ struct options {
 
 extern const char* const usage_text;
 
-// Throws Stop for anything it cannot accept, limits included.
+// Throws `stop` for anything it cannot accept, limits included.
 options parse_options(int argc, const char* const* argv);
 
 }  // namespace vm

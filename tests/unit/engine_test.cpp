@@ -11,13 +11,22 @@
 
 #include "compiler/compile.h"
 #include "parser/parser.h"
+#include "parser/rule_actions.h"
 #include "parser/tokens.h"
 
 namespace {
 
-struct call { int rule; int pending; };  // pending: the lookahead, or no_token
+// The action a reduction ran, its rule, and the lookahead pending (or no_token).
+struct call { action_fn action; int rule; int pending; };
 std::vector<call> calls;
-void record(int rule) { calls.push_back({rule, parserchar}); }
+void record(int rule) { calls.push_back({rule_actions[rule], rule, parserchar}); }
+
+// The production an action is bound to, for messages.
+std::string production_of(action_fn a) {
+    for (int r = 1; r <= rule_count; ++r)
+        if (rule_actions[r] == a) return grammar_rules[r].production;
+    return "no rule";
+}
 
 std::vector<call> trace(const std::string& source) {
     calls.clear();
@@ -29,17 +38,30 @@ std::vector<call> trace(const std::string& source) {
 }
 
 // When each action runs: before the next token is scanned, or with one of
-// these tokens pending.  Rules whose timing depends on the phrase are checked
+// these tokens pending.  Actions whose timing depends on the phrase are checked
 // one by one below.
-const std::set<int> not_read = {2,  3,  6,  8,  9,  10, 11, 13, 14, 15, 16, 20, 22, 23, 24, 25, 26,
-                                28, 29, 32, 33, 34, 35, 37, 44, 47, 49, 53, 55, 56, 68, 69, 71};
-const std::map<int, std::set<int>> read_one_of = {
-    {4, {FUNCTION, PROCEDURE, BEGIN}}, {5, {BEGIN}},        {19, {FUNCTION, PROCEDURE}},
-    {21, {BEGIN}},                     {31, {':', ';'}},    {36, {BEGIN}},
-    {42, {';', END, ELSE}},            {45, {THEN}},        {50, {DO}},
-    {54, {';', END, ELSE}},            {57, {',', ')'}},    {58, {',', ')'}},
+const std::set<action_fn> not_read = {
+    begin_header, init_program, finish_program, identifier_first, identifier_next, begin_var_group, var_group,
+    scalar_type, array_type, integer_type, real_type, begin_locals, finish_subprogram, declare_function,
+    finish_function_head, function_head, declare_procedure, procedure_head, begin_parameters,
+    begin_first_parameter_group, first_parameter_group, begin_next_parameter_group, next_parameter_group,
+    compound_statement, nested_compound, place_else_label, place_loop_label, array_element, begin_procedure_arguments,
+    procedure_call_with_arguments, begin_function_arguments, function_call_with_arguments, parenthesised};
+const std::map<action_fn, std::set<int>> read_one_of = {
+    {save_global_size, {FUNCTION, PROCEDURE, BEGIN}},
+    {place_start_label, {BEGIN}},
+    {begin_subprogram, {FUNCTION, PROCEDURE}},
+    {begin_body_buffering, {BEGIN}},
+    {no_parameter_list, {':', ';'}},
+    {begin_compound, {BEGIN}},
+    {assignment, {';', END, ELSE}},
+    {branch_to_else, {THEN}},
+    {branch_to_loop_exit, {DO}},
+    {procedure_call, {';', END, ELSE}},
+    {first_argument, {',', ')'}},
+    {next_argument, {',', ')'}},
 };
-const std::set<int> read_any = {60, 62, 63, 64};
+const std::set<action_fn> read_any = {comparison, unary_sign, additive, or_operation};
 
 const char* const programs[] = {
     "program p(input, output);\n"
@@ -77,26 +99,27 @@ TEST(engine, actions_run_before_or_after_the_next_token_as_fixed) {
         s << in.rdbuf();
         sources.push_back(s.str());
     }
-    std::set<int> seen;
+    std::set<action_fn> seen;
     for (const std::string& src : sources) {
         for (const call& c : trace(src)) {
-            seen.insert(c.rule);
-            if (not_read.count(c.rule)) {
-                EXPECT_EQ(c.pending, no_token) << "rule " << c.rule << " ran with a token pending";
-            } else if (auto r = read_one_of.find(c.rule); r != read_one_of.end()) {
-                EXPECT_TRUE(r->second.count(c.pending)) << "rule " << c.rule << " ran with " << c.pending;
-            } else if (read_any.count(c.rule)) {
-                EXPECT_NE(c.pending, no_token) << "rule " << c.rule << " ran before the next token";
+            seen.insert(c.action);
+            std::string rule = grammar_rules[c.rule].production;
+            if (not_read.count(c.action)) {
+                EXPECT_EQ(c.pending, no_token) << rule << " ran with a token pending";
+            } else if (auto r = read_one_of.find(c.action); r != read_one_of.end()) {
+                EXPECT_TRUE(r->second.count(c.pending)) << rule << " ran with " << c.pending;
+            } else if (read_any.count(c.action)) {
+                EXPECT_NE(c.pending, no_token) << rule << " ran before the next token";
             }
         }
     }
-    for (int r : not_read) EXPECT_TRUE(seen.count(r)) << "rule " << r << " never ran";
-    for (const auto& [r, tokens] : read_one_of) EXPECT_TRUE(seen.count(r)) << "rule " << r << " never ran";
+    for (action_fn a : not_read) EXPECT_TRUE(seen.count(a)) << production_of(a) << " never ran";
+    for (const auto& [a, tokens] : read_one_of) EXPECT_TRUE(seen.count(a)) << production_of(a) << " never ran";
 }
 
-// Rules whose timing depends on how the phrase ends: each case names the
-// rule, a program, and the token pending at its first run (no_token: none).
-struct varies_case { int rule; const char* body; const char* decls; int pending; };
+// Actions whose timing depends on how the phrase ends: each case names the
+// action, a program, and the token pending at its first run (no_token: none).
+struct varies_case { action_fn action; const char* body; const char* decls; int pending; };
 
 class engine_varies : public testing::TestWithParam<varies_case> {};
 
@@ -106,43 +129,43 @@ TEST_P(engine_varies, first_run_sees_the_expected_token) {
                       c.decls + "begin\n" + c.body + "\nend.\n";
     bool found = false;
     for (const call& k : trace(src)) {
-        if (k.rule != c.rule) continue;
+        if (k.action != c.action) continue;
         EXPECT_EQ(k.pending, c.pending) << src;
         found = true;
         break;
     }
-    EXPECT_TRUE(found) << "rule " << c.rule << " never ran in\n" << src;
+    EXPECT_TRUE(found) << production_of(c.action) << " never ran in\n" << src;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     notes, engine_varies,
     testing::Values(
         // finish_procedure_head: after ';' without parameters, right after ')' with them
-        varies_case{27, "", "procedure q; begin end;\n", ';'},
-        varies_case{27, "", "procedure q(y: integer); begin end;\n", no_token},
+        varies_case{finish_procedure_head, "", "procedure q; begin end;\n", ';'},
+        varies_case{finish_procedure_head, "", "procedure q(y: integer); begin end;\n", no_token},
         // jump_over_else: ELSE already scanned when the then-branch ends open
-        varies_case{46, "if x then x := 1 else x := 2", "", ELSE},
-        varies_case{46, "if x then q else x := 2", "procedure q; begin end;\n", ELSE},
-        varies_case{46, "if x then begin end else x := 2", "", no_token},
-        varies_case{46, "if x then q(x) else x := 2", "procedure q(y: integer); begin end;\n", no_token},
-        varies_case{46, "if x then if a then x := 1 else x := 2 else x := 3", "", ELSE},
+        varies_case{jump_over_else, "if x then x := 1 else x := 2", "", ELSE},
+        varies_case{jump_over_else, "if x then q else x := 2", "procedure q; begin end;\n", ELSE},
+        varies_case{jump_over_else, "if x then begin end else x := 2", "", no_token},
+        varies_case{jump_over_else, "if x then q(x) else x := 2", "procedure q(y: integer); begin end;\n", no_token},
+        varies_case{jump_over_else, "if x then if a then x := 1 else x := 2 else x := 3", "", ELSE},
         // end of if and while: the token after the statement when its last statement ends open
-        varies_case{48, "if x then x := 1 else x := 2;\nx := 3", "", ';'},
-        varies_case{48, "if x then x := 1 else begin end;\nx := 3", "", no_token},
-        varies_case{51, "while x do x := 1", "", END},
-        varies_case{51, "while x do begin end;\nx := 3", "", no_token},
-        varies_case{51, "while x do while a do q(x)", "procedure q(y: integer); begin end;\n", no_token},
+        varies_case{if_statement, "if x then x := 1 else x := 2;\nx := 3", "", ';'},
+        varies_case{if_statement, "if x then x := 1 else begin end;\nx := 3", "", no_token},
+        varies_case{while_statement, "while x do x := 1", "", END},
+        varies_case{while_statement, "while x do begin end;\nx := 3", "", no_token},
+        varies_case{while_statement, "while x do while a do q(x)", "procedure q(y: integer); begin end;\n", no_token},
         // factors: a bare identifier ends open, a number, ']' or ')' closed
-        varies_case{66, "x := a * b", "", END},
-        varies_case{66, "x := a * 2", "", no_token},
-        varies_case{66, "x := a * v[1]", "", no_token},
-        varies_case{66, "x := a * (b)", "", no_token},
-        varies_case{66, "x := a * not b", "", END},
-        varies_case{72, "x := not a", "", END},
-        varies_case{72, "x := not 1", "", no_token},
-        varies_case{72, "x := not not v[1]", "", no_token},
-        varies_case{67, "x := a", "", END},
-        varies_case{67, "x := v[1]", "", no_token}));
+        varies_case{multiplicative, "x := a * b", "", END},
+        varies_case{multiplicative, "x := a * 2", "", no_token},
+        varies_case{multiplicative, "x := a * v[1]", "", no_token},
+        varies_case{multiplicative, "x := a * (b)", "", no_token},
+        varies_case{multiplicative, "x := a * not b", "", END},
+        varies_case{logical_negation, "x := not a", "", END},
+        varies_case{logical_negation, "x := not 1", "", no_token},
+        varies_case{logical_negation, "x := not not v[1]", "", no_token},
+        varies_case{variable_factor, "x := a", "", END},
+        varies_case{variable_factor, "x := v[1]", "", no_token}));
 
 namespace {
 std::string nested_program(const std::string& open, const std::string& close, int depth) {
