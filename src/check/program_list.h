@@ -1,5 +1,5 @@
 // The programs a run checks: those installed with the tool (the examples
-// and the compiler's own cases, from the folders examples/ and cases/),
+// and the compiler's own cases, from the folders examples/ and tests/cases/),
 // files named on the command line, and generated ones.
 #pragma once
 
@@ -34,7 +34,7 @@ struct bundled_directories {
 };
 bundled_directories find_bundled(const std::filesystem::path& executable_dir);
 
-// Every examples/*.pas, then every cases/*.pas, each in name order.
+// Every examples/*.pas, then every tests/cases/*.pas, each in name order.
 std::vector<program_to_check> bundled_programs(const bundled_directories& dirs);
 
 // The program in `path`, with the area of the case beside it if there is

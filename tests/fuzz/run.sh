@@ -11,7 +11,7 @@ jobs=${2:-1}
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINIPAS_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target fuzz_compile
 mkdir -p build-fuzz/corpus build-fuzz/artifacts
-cp -n cases/*.pas tests/fuzz/regressions/* build-fuzz/corpus/ 2>/dev/null || true
+cp -n tests/cases/*.pas tests/fuzz/regressions/* build-fuzz/corpus/ 2>/dev/null || true
 cd build-fuzz
 # Fork mode keeps going after a finding, so one campaign reports them all.
 ./fuzz_compile corpus -dict=../tests/fuzz/minipas.dict -max_total_time="$seconds" \

@@ -1,4 +1,4 @@
-// Runs every whole-program case (cases/): NAME.pas is compiled by the
+// Runs every whole-program case (tests/cases/): NAME.pas is compiled by the
 // minipas binary and its exit status, output file, standard output and
 // standard error are compared byte for byte with NAME.expect:
 //

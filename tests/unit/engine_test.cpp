@@ -87,7 +87,7 @@ TEST(engine, actions_run_before_or_after_the_next_token_as_fixed) {
     std::vector<std::string> sources(std::begin(programs), std::end(programs));
     // Every whole-program case that compiles is checked as well.
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(MINIPAS_SOURCE_DIR) / "cases";
+    fs::path dir = fs::path(MINIPAS_SOURCE_DIR) / "tests" / "cases";
     for (const auto& f : fs::directory_iterator(dir)) {
         if (f.path().extension() != ".pas") continue;
         std::ifstream expect(fs::path(f.path()).replace_extension(".expect"));

@@ -40,7 +40,7 @@ function parseExpect(text) {
 
 const lineCount = (text) => text.split('\n').length - (text.endsWith('\n') || text === '' ? 1 : 0);
 
-const goldenDir = path.join(root, 'cases');
+const goldenDir = path.join(root, 'tests', 'cases');
 const goldenFiles = fs.readdirSync(goldenDir).filter((f) => f.endsWith('.pas')).sort();
 // One line of numbers per file, in the order given.
 const nativeRecord = (() => {
