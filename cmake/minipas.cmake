@@ -35,6 +35,7 @@ set(MINIPAS_COMPILER_SOURCES
   src/codegen/emit.cpp
   src/codegen/codegen.cpp
   src/codegen/alloc.cpp
+  src/codegen/guards.cpp
   src/symtab/symtab.cpp
   src/symtab/dump.cpp
   src/symtab/numfmt.cpp

@@ -6,7 +6,7 @@
 
 #include "symtab/scope.h"
 #include "errors/errors.h"
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 
 int labsuffix = 0;
 int tempsuffix = 0;

@@ -2,7 +2,7 @@
 
 #include "codegen/alloc.h"
 #include "codegen/emit.h"
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 #include "symtab/scope.h"
 
 using isa::opcode;

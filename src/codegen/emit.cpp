@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "isa/isa.h"
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 #include "main/streams.h"
 #include "symtab/bytes.h"
 #include "errors/errors.h"

@@ -16,8 +16,6 @@
 #include "symtab/storage_map.h"
 #include "symtab/symtab.h"
 
-guards guard;
-
 void compiler_reset() {
     reset_scanner();
     reset_parse_engine();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 #include "debug/info.h"
 
 // Puts the scanner, parse engine, actions, allocation, emitter, symbol table
@@ -21,7 +21,7 @@ void compiler_reset();
 // of compile_memory are kept.  A call names what it asks for:
 // compile_memory(text, {.record_lines = true, .keep_listing = false}).
 struct compile_options {
-    // The plain translation: every guard off (compiler/guards.h).
+    // The plain translation: every guard off (codegen/guards.h).
     bool as_defined = false;
     // The result's `debug` gets the source line of each assembly line and
     // the noted lines (every subprogram's kind it gets always).

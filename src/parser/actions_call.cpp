@@ -4,7 +4,7 @@
 #include "codegen/alloc.h"
 #include "codegen/codegen.h"
 #include "errors/errors.h"
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 #include "parser/tokens.h"
 #include "parser/actions.h"
 

@@ -3,7 +3,7 @@
 #include "codegen/codegen.h"
 #include "parser/actions.h"
 #include "errors/errors.h"
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "symtab/scope.h"
 #include "symtab/numfmt.h"
 #include "errors/errors.h"
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 
 std::vector<int> decl;
 entry declentry;

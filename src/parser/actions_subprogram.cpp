@@ -5,7 +5,7 @@
 #include "symtab/storage_map.h"
 #include "symtab/scope.h"
 #include "errors/errors.h"
-#include "compiler/guards.h"
+#include "codegen/guards.h"
 
 std::vector<int> params;
 

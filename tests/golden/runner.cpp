@@ -20,7 +20,7 @@
 // program without NAME.expect (the examples) is held to what the binary gives.
 //
 // A case where the plain translation writes something else (a guarded fault,
-// compiler/guards.h) holds it beside, in NAME.as-defined.expect: the case is then
+// codegen/guards.h) holds it beside, in NAME.as-defined.expect: the case is then
 // compiled once more with --as-defined, by the binary and in-process.
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -43,7 +43,8 @@ struct guards {
     bool lines_fit_machine = true;
 };
 
-// The guards of the compile under way, set by `compile` from its options.
+// The guards of the compile under way (defined in guards.cpp), set by
+// `compile` from its options.
 extern guards guard;
 
 // Every guard off: the plain translation.

@@ -1,0 +1,3 @@
+#include "codegen/guards.h"
+
+guards guard;
