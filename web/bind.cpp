@@ -8,6 +8,8 @@
 #include <string>
 #include <limits>
 
+#include "debug/code_lines.h"
+#include "debug/line_help.h"
 #include "debug/session.h"
 #include "explain/explain.h"
 #include "isa/isa.h"
@@ -73,6 +75,52 @@ val map_value(const std::vector<debug::storage_scope>& map) {
     return scopes;
 }
 
+// Each assembly line as the page shows it: {label, op, suffix, text,
+// comment, scope, callee, source, help} (see debug::code_line; suffix 'i',
+// 'r' or '', help the sentence of debug::line_help).
+val code_value(const std::vector<debug::code_line>& code, const std::vector<debug::storage_scope>& scopes) {
+    val all = val::array();
+    for (const debug::code_line& c : code) {
+        val v = val::object();
+        v.set("label", c.label);
+        v.set("op", c.op);
+        v.set("suffix", c.suffix ? std::string(1, c.suffix) : std::string());
+        v.set("text", c.text);
+        v.set("comment", c.comment);
+        v.set("scope", c.scope);
+        v.set("callee", c.callee);
+        v.set("source", c.source);
+        v.set("help", debug::line_help(c, scopes));
+        all.call<void>("push", v);
+    }
+    return all;
+}
+
+struct placed_line {
+    int line, column;
+    std::string text;
+};
+
+// The "program.pas:LINE:COLUMN: KIND: TEXT" lines of the explanations or
+// the warnings, which take that form, as numbers and text.
+std::vector<placed_line> placed(const std::string& lines, const std::string& kind) {
+    std::vector<placed_line> all;
+    const std::string head = "program.pas:";
+    const std::string tag = ": " + kind + ": ";
+    std::istringstream in(lines);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.starts_with(head)) continue;
+        int line = 0, column = 0;
+        char colon = 0;
+        std::istringstream at(l.substr(head.size()));
+        if (!(at >> line >> colon >> column) || colon != ':') continue;
+        const std::size_t rest = head.size() + static_cast<std::size_t>(at.tellg());
+        if (l.compare(rest, tag.size(), tag) != 0) continue;
+        all.push_back({line, column, l.substr(rest + tag.size())});
+    }
+    return all;
+}
+
 // As `minipas SOURCE out.asm`: status, file, standard output, standard error,
 // and the source line of each line of the file (0 for none).  A compile
 // error also comes as data: its message and its line (0 for any other stop).
@@ -80,6 +128,10 @@ val map_value(const std::vector<debug::storage_scope>& map) {
 // the page's own line.  `explanation` holds the lines minipas-vm adds after
 // an error, `warnings` its warnings after a good compile (the source named
 // program.pas in both).  `as_defined` compiles as minipas --as-defined.
+// Besides: `code`, each assembly line as data (code_value); `stops`, the
+// source lines a line step or a breakpoint can stop at, ascending;
+// `errorAt`, {line, column, message} of the explanation's caret (null
+// without one); `warningList`, [{line, column, text}] of the warnings.
 val compile_source(const std::string& source, bool as_defined) {
     std::stringbuf in(source, std::ios::in);
     capped_buffer assembly, listing;
@@ -103,8 +155,33 @@ val compile_source(const std::string& source, bool as_defined) {
     r.set("errorLine", c.line);
     r.set("lines", lines);
     r.set("map", map_value(c.debug.scopes));
-    r.set("explanation", explain(c, source, "program.pas"));
-    r.set("warnings", c.status == 0 ? warnings(source, "program.pas") : std::string());
+    const std::string explanation = explain(c, source, "program.pas");
+    const std::string warned = c.status == 0 ? warnings(source, "program.pas") : std::string();
+    r.set("explanation", explanation);
+    r.set("warnings", warned);
+    const std::vector<debug::code_line> code = debug::read_code(c.assembly, c.debug);
+    r.set("code", code_value(code, c.debug.scopes));
+    val stops = val::array();
+    for (int line : debug::stop_lines(code)) stops.call<void>("push", line);
+    r.set("stops", stops);
+    r.set("errorAt", val::null());
+    for (const placed_line& p : placed(explanation, "error")) {
+        val e = val::object();
+        e.set("line", p.line);
+        e.set("column", p.column);
+        e.set("message", p.text);
+        r.set("errorAt", e);
+        break;
+    }
+    val list = val::array();
+    for (const placed_line& p : placed(warned, "warning")) {
+        val w = val::object();
+        w.set("line", p.line);
+        w.set("column", p.column);
+        w.set("text", p.text);
+        list.call<void>("push", w);
+    }
+    r.set("warningList", list);
     return r;
 }
 

@@ -14,8 +14,9 @@ namespace debug {
 
 namespace {
 
-step_kind kind_of(vm::opcode op) {
-    switch (op) {
+step_kind kind_of(const vm::step_record& s) {
+    if (s.index == 0 && s.instr.op == vm::opcode::jump) return step_kind::opening;
+    switch (s.instr.op) {
     case vm::opcode::call: return step_kind::call;
     case vm::opcode::enter: return step_kind::enter;
     case vm::opcode::ret: return step_kind::ret;
@@ -108,7 +109,7 @@ public:
         if (!rule_) rule_.emplace(target_, 0);
         const std::uint64_t at = next_++;
         if (back_ && at >= until_) throw found{last_};
-        const line_step here{s.instr.source, kind_of(s.instr.op)};
+        const line_step here{s.instr.source, kind_of(s)};
         if (at >= from_ && rule_->wanted(here)) {
             if (!back_) throw found{static_cast<std::int64_t>(at)};
             last_ = static_cast<std::int64_t>(at);

@@ -220,6 +220,41 @@ test('a compile explains its error, or warns', async () => {
   assert.equal(odd.warnings, 'program.pas:4:8: warning: 4294967297 is outside 32 bits: it is taken as 1\n');
 });
 
+// The compile's lines as data: doubling's seven (jump, label, read, mul,
+// mov, write, exit), the lines a step stops at, the caret of an error and
+// the warnings, each as numbers.
+test('compile: each assembly line as data with its help, the stop lines, the error\'s caret and the warnings', async () => {
+  const m = await ready;
+  const c = m.compile(doubling);
+  assert.equal(c.code.length, 7);
+  assert.deepEqual(c.code[0], {label: '', op: 'jump', suffix: 'i', text: 'jump.i  #lab0', comment: ';jump.i  lab0',
+                               scope: '', callee: '', source: 1, help: 'jump.i: jumps to lab0'});
+  assert.deepEqual(c.code[1], {label: 'lab0', op: '', suffix: '', text: 'lab0:', comment: '', scope: '', callee: '',
+                               source: 0, help: 'lab0: a label, the place a jump or call goes to; it runs nothing itself'});
+  assert.equal(c.code[3].text, 'mul.i   0,#2,8');
+  assert.equal(c.code[3].help, 'mul.i: multiplies the integer at address 0 (x) by the number 2 and stores the product at address 8 ($t0)');
+  assert.deepEqual([c.code[6].op, c.code[6].suffix, c.code[6].text, c.code[6].comment], ['exit', '', 'exit', ';exit    ']);
+  // Line 1 holds only the opening jump.
+  assert.deepEqual(c.stops, [4, 5, 6, 7]);
+  assert.equal(c.errorAt, null);
+  assert.deepEqual(c.warningList, []);
+  // reading: get's lines from its label to lab0, the call's callee.
+  const r = m.compile(reading);
+  assert.deepEqual(r.code.map((l) => l.scope), ['', 'get', 'get', 'get', 'get', 'get', '', '', '', '', '', '']);
+  assert.deepEqual(r.code.map((l) => l.callee), ['', '', '', '', '', '', '', '', 'get', '', '', '']);
+  // enter (line 6 too) does not make line 6 a stop; leave and return do.
+  assert.deepEqual(r.stops, [5, 6, 8, 9, 10]);
+  const bad = m.compile('program p(input, output);\nvar x: integer;\nbegin\n  x := 1\n  x := 2\nend.\n');
+  assert.deepEqual(bad.errorAt, {line: 4, column: 9, message: "missing ';' at the end of line 4"});
+  const warned = m.compile('program p(input, output);\nvar a, b: integer;\nbegin\n  a := 1;\n  b := 0;\n' +
+                           '  if a <= b and a then write(1) else write(0)\nend.\n');
+  assert.deepEqual(warned.warningList, [{line: 6, column: 13,
+    text: "'and' is applied before the comparison '<=': put the comparison in parentheses"}]);
+  const two = m.compile('program p(input, output);\nvar i: integer;\nbegin\n  i := 4294967297;\n  i := 4294967298\nend.\n');
+  assert.deepEqual(two.warningList.map((w) => [w.line, w.column, w.text]),
+                   [[4, 8, '4294967297 is outside 32 bits: it is taken as 1'], [5, 8, '4294967298 is outside 32 bits: it is taken as 2']]);
+});
+
 // compileAsDefined compiles as the language's definition has it: a real
 // compared with an integer takes the integer as it is, where compile
 // converts it first (into $t0, so the comparison's 0 or 1 goes to $t1).
@@ -613,13 +648,15 @@ test('seekStep: the next step that enters a line, past a return into the middle 
 test('seekStep and seekBack for line steps: from every step of a recursive run, as the steps themselves say', async () => {
   const m = await ready;
   const c = m.compile(recursiveSource);
-  const ops = c.assembly.split('\n').map((l) => (/^\s+([a-z]+)/.exec(l) || [])[1] || '');
+  const ops = c.code.map((l) => l.op);
   const r = m.runSource(recursiveSource, '', 1000);
   const t = r.trace;
   // The active calls before each step, from the calls and returns before it.
   const depth = [0];
   t.forEach((s, i) => depth.push(depth[i] + (ops[s.line - 1] === 'call' ? 1 : ops[s.line - 1] === 'return' ? -1 : 0)));
-  const stoppable = (i) => t[i].source !== 0 && ops[t[i].line - 1] !== 'enter';
+  // Neither an enter nor the opening jump at assembly line 1, charged to
+  // the heading.
+  const stoppable = (i) => t[i].source !== 0 && ops[t[i].line - 1] !== 'enter' && t[i].line !== 1;
   const tests = {
     line: (L, d) => (i) => stoppable(i) && depth[i] <= d && (t[i].source !== L || depth[i] < d),
     into: (L, d) => (i) => stoppable(i) && (t[i].source !== L || depth[i] !== d),
