@@ -68,14 +68,43 @@ test.after(async () => {
   if (server) server.close();
 });
 
-// Replaces the editor's text by typing, as a user would.
+// The editor, where keys go and text is read.
+const EDITOR = '#source .cm-content';
+// The editor's text, as the page reads it.
+const sourceText = (p = page) => p.$eval('#source', (el) => el.view.state.doc.toString());
+
+// Replaces the editor's text by typing, as a user would.  Each line's own
+// indentation is typed as it stands: a new line starts at the column where
+// the editor puts it, and is taken back to the line's start first.
 async function typeProgram(text) {
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
   await page.keyboard.up('Control');
   await page.keyboard.press('Backspace');
-  await page.type('#source', text);
+  await typeLines(text);
+}
+
+async function typeLines(text, p = page) {
+  const lines = text.split('\n');
+  for (let i = 0; i < lines.length; ++i) {
+    if (i > 0) {
+      await p.keyboard.press('Enter');
+      // What the editor indented the new line by, selected and deleted.
+      const indent = await p.$eval('#source', (el) => {
+        const s = el.view.state;
+        const head = s.selection.main.head;
+        return head - s.doc.lineAt(head).from;
+      });
+      if (indent > 0) {
+        await p.keyboard.down('Shift');
+        await p.keyboard.press('Home');
+        await p.keyboard.up('Shift');
+        await p.keyboard.press('Backspace');
+      }
+    }
+    await p.keyboard.type(lines[i]);
+  }
 }
 
 async function setInput(text) {
@@ -83,34 +112,66 @@ async function setInput(text) {
   await page.type('#input', text);
 }
 
-const assemblyText = () => page.$$eval('#assembly .row .tx', (rows) => rows.map((r) => r.textContent + '\n').join(''));
+// Each assembly row as shown: [instruction or label, comment].
+const assemblyRows = () => page.$$eval('#assembly .row', (rows) => rows.map((r) =>
+  [r.querySelector('.code').textContent, (r.querySelector('.cm') || {textContent: ''}).textContent]));
+const assemblyText = async () => JSON.stringify(await assemblyRows());
 const rowsWith = (cls) => page.$$eval(`#assembly .row.${cls}`, (rows) => rows.map((r) => Number(r.dataset.line)));
-const sourceWith = (cls) => page.$$eval('#source-marks div', (d, c) => d.flatMap((m, i) => (m.classList.contains(c) ? [i + 1] : [])), cls);
+// The source lines drawn with a mark, by number.
+const sourceWith = (cls) => page.$eval('#source', (el, c) => {
+  const view = el.view;
+  return [...el.querySelectorAll('.cm-line')].filter((l) => l.classList.contains(c))
+    .map((l) => view.state.doc.lineAt(view.posAtDOM(l)).number).sort((a, b) => a - b);
+}, cls);
 const text = (sel) => page.$eval(sel, (el) => el.textContent);
 
-async function hoverSource(line) {
-  const box = await (await page.$('#source')).boundingBox();
-  const lh = await page.$eval('#source-marks div', (d) => d.offsetHeight);
-  const scrolled = await page.$eval('#source', (el) => el.scrollTop);
-  await page.mouse.move(box.x + 40, box.y + 4 + (line - 1) * lh - scrolled + lh / 2);
+// Where a source line is drawn, scrolled into view first.
+async function lineBox(line) {
+  await page.$eval('#source', (el, n) => {
+    const v = el.view;
+    v.dispatch({effects: v.constructor.scrollIntoView(v.state.doc.line(n).from, {y: 'center'})});
+  }, line);
+  return page.$eval('#source', (el, n) => {
+    const v = el.view;
+    const at = v.coordsAtPos(v.state.doc.line(n).from);
+    return {x: at.left, y: (at.top + at.bottom) / 2};
+  }, line);
 }
 
-async function runAndWait() {
-  await page.click('#run');
-  await page.waitForFunction(() => document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled);
+async function hoverSource(line) {
+  const at = await lineBox(line);
+  await page.mouse.move(at.x + 30, at.y);
+}
+
+// Clicks Run and waits for that run's own end.
+async function runAndWait(p = page) {
+  const runs = await p.evaluate(() => Number(document.body.dataset.runs || 0));
+  await p.click('#run');
+  await p.waitForFunction((n) => Number(document.body.dataset.runs || 0) > n &&
+                                 document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled,
+                          {timeout: 120000}, runs);
 }
 
 test('typing a program shows its assembly and listing', async () => {
   await typeProgram(doubling);
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent) &&
                                    /write\.i 4/.test(document.getElementById('assembly').textContent));
-  const asm = await assemblyText();
+  const rows = await assemblyRows();
+  const labels = await page.$$eval('#assembly .row .tx', (tx) => tx.map((t) => t.classList.contains('label')));
   // The instructions in order, worked out from the statements.
-  const instructions = asm.split('\n').filter((l) => /^\s/.test(l)).map((l) => l.trim().split(/\s*;/)[0].replace(/\s+/g, ' '));
+  const instructions = rows.filter((_, i) => !labels[i]).map(([c]) => c.replace(/\s+/g, ' '));
   assert.deepEqual(instructions, ['jump.i #lab0', 'read.i 0', 'mul.i 0,#2,8', 'mov.i 8,4', 'write.i 4', 'exit']);
-  // Exactly what the module gives, byte for byte.
+  // Exactly what the module gives: each line of its assembly, its indent
+  // aside, is the row's instruction and then its comment.
   const want = await page.evaluate((src) => createMinipas().then((m) => { const r = m.compile(src); return [r.assembly, r.listing]; }), doubling);
-  assert.equal(asm, want[0]);
+  const lines = want[0].split('\n').slice(0, -1);
+  assert.equal(rows.length, lines.length);
+  lines.forEach((l, i) => {
+    const [code, comment] = rows[i];
+    assert.equal(labels[i], !/^\s/.test(l), l);
+    assert.ok(l.trimStart().startsWith(code), `${l} starts with ${code}`);
+    assert.ok(l.endsWith(comment) && l.trimStart().slice(code.length, l.trimStart().length - comment.length).trim() === '', l);
+  });
   const listing = await text('#listing');
   assert.equal(listing, want[1]);
   assert.match(listing, /Global variable x integer offset=0/);
@@ -188,11 +249,11 @@ test('a runtime error in a procedure marks the failing line, not the call', asyn
 test('a compile error marks its line and keeps the last good assembly', async () => {
   const before = await assemblyText();
   // Ten lines, an empty one after the last newline, and "bogus" on line 12.
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.down('Control');
   await page.keyboard.press('End');
   await page.keyboard.up('Control');
-  await page.type('#source', '\nbogus');
+  await typeLines('\nbogus');
   await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
   assert.match(await text('#messages'), /^Error:.* in line 12$/m);
   assert.deepEqual(await sourceWith('error'), [12]);
@@ -254,7 +315,7 @@ test('Run stays disabled while a run goes on, even after typing; Stop ends it', 
   await page.click('#run');
   assert.equal(await page.$eval('#stop', (el) => el.hidden), false);
   // Typing recompiles: through an error and back to a good compile.
-  await page.type('#source', 'x');
+  await page.type(EDITOR, 'x');
   await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
   await page.keyboard.press('Backspace');
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
@@ -287,7 +348,7 @@ test('an empty or invalid step limit runs with the default, and shows it', async
 
 // Sets the editor's text at once, for programs too long to type.
 async function setProgram(text) {
-  await page.$eval('#source', (el, v) => { el.value = v; el.dispatchEvent(new Event('input')); }, text);
+  await page.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, text);
 }
 
 test('work too large for the page, and a lone surrogate, are said as messages', async () => {
@@ -325,20 +386,20 @@ test('the output pane holds what was written before the current step; an edit cl
   await page.click('#forward');
   assert.equal(await text('#output'), '7\n8\n');
   // An edit: the marks, the trace and the output go.
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.press('End');
-  await page.type('#source', ' ');
+  await page.type(EDITOR, ' ');
   assert.deepEqual(await sourceWith('current'), []);
   assert.equal(await text('#step-pos'), 'no trace');
   assert.equal(await text('#output'), '');
 });
 
 test('a reload keeps the program and its input', async () => {
-  const source = await page.$eval('#source', (el) => el.value);
+  const source = await sourceText();
   await setInput('3 4');
   await page.reload();
   await page.waitForSelector('body[data-ready]', {timeout: 20000});
-  assert.equal(await page.$eval('#source', (el) => el.value), source);
+  assert.equal(await sourceText(), source);
   assert.equal(await page.$eval('#input', (el) => el.value), '3 4');
 });
 
@@ -494,24 +555,30 @@ test('a syntax error shows its explanation and marks the token at fault', async 
     '      |     ^',
     "  hint: a while condition ends with 'do'",
   ]);
-  const marked = await page.$$eval('#source-marks div', (d) => d.flatMap((m, i) => (m.querySelector('.caret') ? [i + 1] : [])));
+  const marked = await page.$eval('#source', (el) => [...el.querySelectorAll('.cm-lintRange-error')].map((m) =>
+    el.view.state.doc.lineAt(el.view.posAtDOM(m)).number));
   assert.deepEqual(marked, [6]);
-  // Under the 'i' of line 6, four characters in.
-  const [left, width] = await page.$eval('#source-marks .caret', (el) => {
+  // Under the 'i' of line 6, four characters in, and one character wide.
+  const [left, width, char] = await page.$eval('#source .cm-lintRange-error', (el) => {
     const r = el.getBoundingClientRect();
-    return [r.left - el.parentElement.getBoundingClientRect().left, r.width];
+    const line = el.closest('.cm-line');
+    return [r.left - line.getBoundingClientRect().left, r.width, getComputedStyle(line).paddingLeft];
   });
-  assert.ok(Math.abs(left - (8 + 4 * width)) < 1, `the mark is ${left}px in, a character ${width}px wide`);
+  const pad = Number.parseFloat(char);
+  assert.ok(Math.abs(left - (pad + 4 * width)) < 1, `the mark is ${left}px in, a character ${width}px wide`);
+  assert.equal(await page.$eval('#source .cm-lintRange-error', (el) => el.textContent), 'i');
 });
 
 test('a warning marks its line in the gutter and the compile goes on', async () => {
   await typeProgram('program p(input, output);\nvar a, b: integer;\nbegin\n  a := 1;\n  b := 0;\n  if a <= b and a then write(1) else write(0)\nend.\n');
   await page.waitForFunction(() => /warning:/.test(document.getElementById('messages').textContent));
   assert.match(await text('#messages'), /^program\.pas:6:13: warning: 'and' is applied before the comparison '<=': put the comparison in parentheses$/m);
-  const warned = await page.$$eval('#source-gutter div', (d) => d.flatMap((g, i) => (g.classList.contains('warning') ? [i + 1] : [])));
+  const warned = await page.$$eval('#source .cm-breakpoints .warning', (d) => d.map((g) => Number(g.dataset.line)));
   assert.deepEqual(warned, [6]);
-  assert.match(await page.$eval('#source-gutter div.warning', (g) => g.title), /'and' is applied before/);
-  assert.equal(await page.$$eval('#source-marks .caret', (c) => c.length), 0);
+  assert.match(await page.$eval('#source .cm-breakpoints .warning', (g) => g.title), /'and' is applied before/);
+  // The token the warning is about, underlined in the editor.
+  assert.equal(await page.$eval('#source .cm-lintRange-warning', (el) => el.textContent), 'and');
+  assert.equal(await page.$$eval('#source .cm-lintRange-error', (c) => c.length), 0);
 });
 
 // ---- stepping a student can steer ----
@@ -559,9 +626,10 @@ test('Next line through a loop visits its lines in order, each pass', async () =
     // Line 9's first instruction has run: i is this pass's number.
     if (line === 9) passes.push((await globals()).i);
   }
-  // The heading's jump, the two assignments, then the condition and the
+  // The two assignments (the heading's jump is no line of the program's
+  // own to stop at), then the condition and the
   // body's lines three times, the last test, the write and the end.
-  assert.deepEqual(seen, [1, 4, 5, 6, 8, 9, 10, 6, 8, 9, 10, 6, 8, 9, 10, 6, 11, 12]);
+  assert.deepEqual(seen, [4, 5, 6, 8, 9, 10, 6, 8, 9, 10, 6, 8, 9, 10, 6, 11, 12]);
   assert.deepEqual(passes, ['1', '2', '3']);
   // Back a line goes back through them in turn.
   const back = [];
@@ -577,7 +645,9 @@ test('Next line through a loop visits its lines in order, each pass', async () =
 test('Step into and Step out of a recursive call, with the frames at each', async () => {
   await load(recursive, '');
   const into = async () => { await press('step-into'); return [(await sourceWith('current'))[0], await variables()]; };
-  for (const want of [1, 11, 12, 13]) assert.equal((await into())[0], want);
+  // The first line with code first: the jump over the function, charged
+  // to the heading, is not a stop.
+  for (const want of [11, 12, 13]) assert.equal((await into())[0], want);
   // Into down(2) from line 13: its first line, n the global k.
   let [line, vars] = await into();
   assert.equal(line, 5);
@@ -630,10 +700,12 @@ test('Step into and Step out of a recursive call, with the frames at each', asyn
   assert.deepEqual(await sourceWith('current'), [12]);
 });
 
+// A click on a line's number in the editor's gutter.
 async function gutterClick(line) {
-  await page.click(`#source-gutter div:nth-child(${line})`);
+  await lineBox(line);
+  await page.click(`#source .cm-breakpoints [data-line="${line}"]`);
 }
-const breaks = () => page.$$eval('#source-gutter div', (d) => d.flatMap((g, i) => (g.classList.contains('break') ? [i + 1] : [])));
+const breaks = () => page.$$eval('#source .cm-breakpoints .break', (d) => d.map((g) => Number(g.dataset.line)));
 
 test('a breakpoint in a loop, hit on its third pass; one on a line without code moves on; Run to line', async () => {
   await load(loop3, '');
@@ -658,8 +730,11 @@ test('a breakpoint in a loop, hit on its third pass; one on a line without code 
   assert.deepEqual(await breaks(), []);
   // Run to line 11 from the start: every pass done.
   await runAndWait();
-  await page.click('#source');
-  await page.$eval('#source', (el) => { const at = el.value.split('\n').slice(0, 10).join('\n').length + 3; el.setSelectionRange(at, at); });
+  await page.click(EDITOR);
+  await page.$eval('#source', (el) => {
+    const at = el.view.state.doc.toString().split('\n').slice(0, 10).join('\n').length + 3;
+    el.view.dispatch({selection: {anchor: at}});
+  });
   await press('run-to');
   assert.deepEqual(await sourceWith('current'), [11]);
   assert.deepEqual(await globals(), {i: '3', s: '6'});
@@ -749,12 +824,12 @@ test('keys step in the assembly, and type as usual in the editor', async () => {
   await settle();
   assert.deepEqual(await sourceWith('current'), [4]);
   // In the editor the arrows move the caret, and F10 does nothing.
-  await page.click('#source');
-  await page.$eval('#source', (el) => el.setSelectionRange(0, 0));
+  await page.click(EDITOR);
+  await page.$eval('#source', (el) => el.view.dispatch({selection: {anchor: 0}}));
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('F10');
-  const caret = await page.$eval('#source', (el) => el.selectionStart);
+  const caret = await page.$eval('#source', (el) => el.view.state.selection.main.head);
   // One line down and one character on: past "program p(input, output);\n".
   assert.equal(caret, 27);
   // Still at line 4, the second step.
@@ -810,7 +885,7 @@ test('a shared address opens the same program and input in a fresh page, which d
   });
   await fresh.goto(shared);
   await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
-  assert.equal(await fresh.$eval('#source', (el) => el.value), doubling);
+  assert.equal(await sourceText(fresh), doubling);
   assert.equal(await fresh.$eval('#input', (el) => el.value), '17');
   await fresh.click('#run');
   await fresh.waitForFunction(() => document.getElementById('run').textContent === 'Run' && /Finished/.test(document.getElementById('messages').textContent));
@@ -842,13 +917,13 @@ test('a shared address past 1 MB is refused, the program kept; at 1 MB it loads'
     await page.evaluate((l) => { location.href = l; }, link);
     await noticed();
     assert.equal(await text('#notice'), 'The shared address is not loaded: this link holds more than 1 MB of program and input.');
-    assert.equal(await page.$eval('#source', (el) => el.value), reading);
+    assert.equal(await sourceText(), reading);
     assert.equal(await page.$eval('#input', (el) => el.value), '5');
     await page.evaluate(() => { location.hash = ''; });
   }
   const fits = JSON.parse(sharedOf(1 << 20));
   await page.evaluate((l) => { location.href = l; }, linkTo(JSON.stringify(fits)));
-  await page.waitForFunction((n) => document.getElementById('source').value.length === n, {}, fits.source.length);
+  await page.waitForFunction((n) => document.getElementById('source').view.state.doc.length === n, {}, fits.source.length);
   assert.equal(await page.$eval('#notice', (el) => el.hidden), true);
   assert.equal(await page.$eval('#input', (el) => el.value), '17');
   await page.waitForFunction(() => /^Compiled/.test(document.getElementById('messages').textContent));
@@ -866,7 +941,7 @@ test('a damaged shared address says so above the first compile, until the progra
     await fresh.waitForFunction(() => /^Compiled/.test(document.getElementById('messages').textContent));
     assert.equal(await fresh.$eval('#notice', (el) => (el.hidden ? '' : el.textContent)),
                  'The shared address is damaged: it holds no program that can be read.', code);
-    await fresh.type('#source', ' ');
+    await fresh.type(EDITOR, ' ');
     assert.equal(await fresh.$eval('#notice', (el) => el.hidden), true);
     assert.deepEqual(errors, []);
     await fresh.close();
@@ -934,9 +1009,9 @@ test('an edit while the page runs to a step drops that run and frees the page', 
   await gutterClick(13);
   await page.click('#continue');
   await page.waitForFunction(() => document.getElementById('run').textContent === 'Running…');
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.press('End');
-  await page.type('#source', ' ');
+  await page.type(EDITOR, ' ');
   await page.waitForFunction(() => document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled);
   assert.equal(await text('#step-pos'), 'no trace');
   assert.equal(await page.$eval('#stop', (b) => b.hidden), true);

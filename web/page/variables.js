@@ -1,67 +1,147 @@
-'use strict';
-// The Variables pane: the program's storage by name at one step of a run,
-// from the compile's map (each scope's entries and where they live) and a
-// window of the trace: its steps (each one's writes and frame pointer) from
-// step `start`, and the frames and named cells as they stood before it
-// (none and empty for a window from the first step).  Loaded before app.js.
-
-// The subprogram a call instruction's line enters, "down" for "call.i #down".
-function callee(text) {
-  const m = /^\s*call\.i\s+#([^\s;,]+)/.exec(text || '');
-  return m ? m[1] : null;
-}
-
-// Each active call at step `k` (steps 0..k-1 done), outermost first:
-// {name, calledAt, fp}.  A call instruction pushes a frame, the enter after
-// it sets its frame pointer, a return pops it.
-function activeFrames(win, k, asmLines, sourceLine) {
-  const frames = win.frames.map((f) => ({...f}));
-  for (let i = win.start; i < k; ++i) {
-    const s = win.steps[i - win.start];
-    const text = asmLines[s.line - 1] || '';
-    const name = callee(text);
-    if (name) frames.push({name, calledAt: s.source || sourceLine(s.line), fp: null});
-    else if (/^\s*enter\.i\s/.test(text) && frames.length) frames[frames.length - 1].fp = s.fp;
-    else if (/^\s*return\b/.test(text)) frames.pop();
-  }
-  return frames;
-}
-
-// The text of every named cell before the window and of every cell written
-// by steps start..k-1, by address.
-function writtenCells(win, k) {
-  const cells = new Map(win.cells);
-  for (let i = win.start; i < k; ++i) {
-    for (const m of win.steps[i - win.start].wrote.matchAll(/\[(-?\d+)\]=(\S+)/g)) cells.set(Number(m[1]), m[2]);
-  }
-  return cells;
-}
-
-// The step that last wrote each cell, by address, among steps start..k-1.
-function writeSteps(win, k) {
-  const at = new Map();
-  for (let i = win.start; i < k; ++i) {
-    for (const m of win.steps[i - win.start].wrote.matchAll(/\[(-?\d+)\]=/g)) at.set(Number(m[1]), i);
-  }
-  return at;
-}
-
-// The step that made each frame still standing at step k, by its frame
-// pointer: the enter of the latest call with that pointer.  A frame made
-// before the window has none.
-function entrySteps(win, k, asmLines) {
-  const at = new Map();
-  for (let i = win.start; i < k; ++i) {
-    const s = win.steps[i - win.start];
-    if (/^\s*enter\.i\s/.test(asmLines[s.line - 1] || '')) at.set(s.fp, i);
-  }
-  return at;
-}
-
+// What each pane draws at step k of a run: the steps of a window of the
+// trace, the program's storage by name from the compile's map, the cells
+// written.  `compiled` is a compile result, `win` a runSource or runWindow
+// result, `formatReal` writes a real as the machine does.
 const cellSize = (e) => (e.type === 'real' ? 8 : 4);
 
-// Every named place of storage at this step: [{scope, entry, base}], base
-// being the address of the entry's cell.
+export class Trace {
+  constructor(compiled, win, formatReal) {
+    this.code = compiled.code;
+    this.map = compiled.map;
+    this.startAt = win.start || 0;
+    this.steps = win.trace;
+    this.frames0 = [];
+    this.cells0 = new Map();
+    if (this.startAt > 0) {
+      this.frames0 = win.frames.map((f) => ({name: this.code[f.line - 1].callee, calledAt: f.source || this.code[f.line - 1].source, fp: f.fp}));
+      this.cells0 = startCells(this.map, this.frames0, win.globals, win.stackBase, win.stack, formatReal);
+    }
+    this.depths = new Int32Array(this.steps.length);
+    let d = this.frames0.length;
+    this.steps.forEach((s, i) => {
+      this.depths[i] = d;
+      const op = this.code[s.line - 1].op;
+      if (op === 'call') d += 1;
+      else if (op === 'return' && d > 0) d -= 1;
+    });
+  }
+
+  get start() { return this.startAt; }
+  get end() { return this.startAt + this.steps.length; }
+
+  step(k) {
+    if (k < 1 || k - 1 < this.startAt || k > this.end) return null;
+    const s = this.steps[k - 1 - this.startAt];
+    return {line: s.line, source: s.source, out: s.out, depth: this.depths[k - 1 - this.startAt]};
+  }
+
+  // Each active call at step k, outermost first: {name, calledAt, fp}.
+  activeFrames(k) {
+    const frames = this.frames0.map((f) => ({...f}));
+    for (let i = this.startAt; i < k; ++i) {
+      const s = this.steps[i - this.startAt];
+      const c = this.code[s.line - 1];
+      if (c.callee) frames.push({name: c.callee, calledAt: s.source || c.source, fp: null});
+      else if (c.op === 'enter' && frames.length) frames[frames.length - 1].fp = s.fp;
+      else if (c.op === 'return') frames.pop();
+    }
+    return frames;
+  }
+
+  written(k) {
+    const cells = new Map(this.cells0);
+    const at = new Map();
+    for (let i = this.startAt; i < k; ++i) {
+      for (const m of this.steps[i - this.startAt].wrote.matchAll(/\[(-?\d+)\]=(\S+)/g)) {
+        cells.set(Number(m[1]), m[2]);
+        at.set(Number(m[1]), i);
+      }
+    }
+    return {cells, at};
+  }
+
+  memory(k) {
+    const {cells} = this.written(k);
+    const now = this.nowCells(k);
+    return [...cells.keys()].sort((a, b) => a - b).map((addr) => ({addr, text: cells.get(addr), now: now.has(addr)}));
+  }
+
+  nowCells(k) {
+    const s = k > this.startAt && k <= this.end ? this.steps[k - 1 - this.startAt] : null;
+    return new Set(s ? [...s.wrote.matchAll(/\[(-?\d+)\]=/g)].map((m) => Number(m[1])) : []);
+  }
+
+  variables(k, {temps}) {
+    const {cells, at: wroteAt} = this.written(k);
+    const frames = this.activeFrames(k);
+    const all = places(this.map, frames);
+    const entered = new Map();
+    for (let i = this.startAt; i < k; ++i) {
+      const s = this.steps[i - this.startAt];
+      if (this.code[s.line - 1].op === 'enter') entered.set(s.fp, i);
+    }
+    const nowAt = k > this.startAt && k <= this.end ? this.steps[k - 1 - this.startAt].cell : -1;
+    const value = (addr) => (cells.has(addr) ? cells.get(addr) : 'not set');
+    const stale = (p, addr) => p.frame !== null && p.entry.offset < 0 && entered.has(p.frame.fp) &&
+      !((wroteAt.has(addr) ? wroteAt.get(addr) : -1) > entered.get(p.frame.fp));
+    const cellsOf = (p) => {
+      const e = p.entry;
+      if (e.kind === 'temporary' && !temps) return [];
+      if (e.address) {
+        const addr = cells.has(p.base) ? Number(cells.get(p.base)) : null;
+        const t = addr === null ? null : target(addr, all);
+        let text = 'not set';
+        if (t && e.low !== undefined) text = `→ ${t.entry.name}`;
+        else if (t && t.index !== undefined) text = `→ ${t.entry.name}[${t.index}] = ${value(addr)}`;
+        else if (t) text = `→ ${t.entry.name} = ${value(addr)}`;
+        else if (addr !== null) text = `→ [${addr}] = ${value(addr)}`;
+        return [{name: e.name, text, unset: !cells.has(p.base), now: p.base === nowAt}];
+      }
+      const own = (addr) => cells.has(addr) && !stale(p, addr);
+      const cell = (name, addr) => ({name, text: own(addr) ? cells.get(addr) : 'not set', unset: !own(addr), now: addr === nowAt});
+      if (e.low === undefined) return [cell(e.name, p.base)];
+      const out = [];
+      for (let i = e.low; i <= e.high; ++i) out.push(cell(`${e.name}[${i}]`, p.base + (i - e.low) * cellSize(e)));
+      return out;
+    };
+    const panes = [];
+    for (let f = frames.length - 1; f >= 0; --f) {
+      const fr = frames[f];
+      if (fr.fp === null) continue;
+      const scope = this.map.find((s) => s.name === fr.name);
+      const kind = scope && scope.function ? 'function' : 'procedure';
+      panes.push({title: `${kind} ${fr.name}, called at line ${fr.calledAt}`, kind,
+                  cells: all.filter((p) => p.frame === fr).flatMap(cellsOf)});
+    }
+    panes.push({title: 'globals', kind: 'globals', cells: all.filter((p) => p.frame === null).flatMap(cellsOf)});
+    return panes;
+  }
+
+  wrote(k) {
+    const s = k > this.startAt && k <= this.end ? this.steps[k - 1 - this.startAt] : null;
+    if (!s) return '';
+    const all = places(this.map, this.activeFrames(k));
+    const nameOf = (addr) => {
+      const cell = all.find((p) => p.entry.address && p.base === addr);
+      if (cell) return cell.entry.name;
+      const t = target(addr, all);
+      return t ? (t.index !== undefined ? `${t.entry.name}[${t.index}]` : t.entry.name) : null;
+    };
+    return s.wrote.replace(/\[(-?\d+)\]=/g, (whole, addr) => {
+      const name = nameOf(Number(addr));
+      return name === null ? whole : `${name}=`;
+    });
+  }
+}
+
+// The subprogram whose frame a step is in, innermost: "function down", or ''.
+export function innermost(trace, k) {
+  const f = trace.activeFrames(k).at(-1);
+  if (!f) return '';
+  const scope = trace.map.find((s) => s.name === f.name);
+  return `${scope && scope.function ? 'function' : 'procedure'} ${f.name}`;
+}
+
 function places(map, frames) {
   const main = map.find((s) => s.name === '');
   const out = main ? main.entries.map((e) => ({frame: null, entry: e, base: e.offset})) : [];
@@ -73,8 +153,6 @@ function places(map, frames) {
   return out;
 }
 
-// The storage an address stored in a by-address cell refers to: the
-// variable holding it, and for an array the element.
 function target(addr, all) {
   for (const p of all) {
     const e = p.entry;
@@ -89,109 +167,9 @@ function target(addr, all) {
   return null;
 }
 
-// Draws the pane into `box` at step `k` of the window `win`; the cell the
-// step wrote is marked; `temps` shows the compiler's temporaries too.
-// Returns what names an address at that step: "sum", "a[3]", "$t1", or
-// null for a cell no entry holds (an argument pushed before its call).
-function drawVariables(box, map, win, k, asmLines, sourceLine, temps) {
-  box.replaceChildren();
-  if (!map || !win) return () => null;
-  const cells = writtenCells(win, k);
-  const frames = activeFrames(win, k, asmLines, sourceLine);
-  const all = places(map, frames);
-  const now = k > win.start ? win.steps[k - 1 - win.start].cell : -1;
-  const value = (addr) => (cells.has(addr) ? cells.get(addr) : 'not set');
-  // A local (below its frame pointer) written before its frame was made
-  // holds an earlier call's value: in this call it has none yet.
-  const wroteAt = writeSteps(win, k);
-  const entered = entrySteps(win, k, asmLines);
-  const stale = (p, addr) => p.frame !== null && p.entry.offset < 0 && entered.has(p.frame.fp) &&
-    !((wroteAt.has(addr) ? wroteAt.get(addr) : -1) > entered.get(p.frame.fp));
-  let current = null;
-
-  const group = (title) => {
-    const g = document.createElement('div');
-    g.className = 'scope';
-    const h = document.createElement('div');
-    h.className = 'scope-title';
-    h.textContent = title;
-    g.append(h);
-    box.append(g);
-    return g;
-  };
-  const row = (g, name, text, addr, unset) => {
-    const r = document.createElement('div');
-    r.className = 'var' + (addr === now ? ' now' : '') + (unset ? ' unset' : '');
-    const n = document.createElement('span');
-    n.className = 'name';
-    n.textContent = name;
-    const v = document.createElement('span');
-    v.className = 'value';
-    v.textContent = text;
-    r.append(n, v);
-    g.append(r);
-    if (addr === now) current = r;
-  };
-  const show = (g, p) => {
-    const e = p.entry;
-    if (e.kind === 'temporary' && !temps) return;
-    if (e.address) {
-      // A by-address cell: what it refers to, "s → total = 30", "w → a".
-      const addr = cells.has(p.base) ? Number(cells.get(p.base)) : null;
-      const t = addr === null ? null : target(addr, all);
-      let text = 'not set';
-      if (t && e.low !== undefined) text = `→ ${t.entry.name}`;
-      else if (t && t.index !== undefined) text = `→ ${t.entry.name}[${t.index}] = ${value(addr)}`;
-      else if (t) text = `→ ${t.entry.name} = ${value(addr)}`;
-      else if (addr !== null) text = `→ [${addr}] = ${value(addr)}`;
-      row(g, e.name, text, p.base, !cells.has(p.base));
-      return;
-    }
-    const own = (addr) => cells.has(addr) && !stale(p, addr);
-    if (e.low === undefined) {
-      row(g, e.name, own(p.base) ? cells.get(p.base) : 'not set', p.base, !own(p.base));
-      return;
-    }
-    for (let i = e.low; i <= e.high; ++i) {
-      const addr = p.base + (i - e.low) * cellSize(e);
-      row(g, `${e.name}[${i}]`, own(addr) ? cells.get(addr) : 'not set', addr, !own(addr));
-    }
-  };
-
-  // Innermost frame first, then the globals.
-  for (let f = frames.length - 1; f >= 0; --f) {
-    const fr = frames[f];
-    // Called, but its frame not made yet: nothing to show by name.
-    if (fr.fp === null) continue;
-    const scope = map.find((s) => s.name === fr.name);
-    const g = group(`${scope && scope.function ? 'function' : 'procedure'} ${fr.name}, called at line ${fr.calledAt}`);
-    for (const p of all) if (p.frame === fr) show(g, p);
-  }
-  const g = group('globals');
-  for (const p of all) if (p.frame === null) show(g, p);
-  if (current) current.scrollIntoView({block: 'nearest'});
-  // A by-address cell is named too: a write to it is a write of the
-  // address it holds.
-  return (addr) => {
-    const cell = all.find((p) => p.entry.address && p.base === addr);
-    if (cell) return cell.entry.name;
-    const t = target(addr, all);
-    return t ? (t.index !== undefined ? `${t.entry.name}[${t.index}]` : t.entry.name) : null;
-  };
-}
-
-// What a step wrote, each "[ADDR]=" whose address has a name as "NAME=":
-// "[88]=44" as "$t18=44".
-function namedWrites(wrote, nameOf) {
-  return wrote.replace(/\[(-?\d+)\]=/g, (all, addr) => {
-    const name = nameOf(Number(addr));
-    return name === null ? all : `${name}=`;
-  });
-}
-
 // How many bytes from address 0 the globals take, and the most a frame holds
 // below its pointer: what a window's start must copy of memory.
-function storageExtent(map) {
+export function storageExtent(map) {
   let globals = 0;
   let locals = 0;
   for (const scope of map) {
@@ -204,9 +182,6 @@ function storageExtent(map) {
   return {globals, locals};
 }
 
-// The named cells' texts at a window's start, read from the memory it
-// copied: `globals` from address 0, `stack` from `stackBase`.  A real is
-// written as the machine writes it (`formatReal`).
 function startCells(map, frames, globals, stackBase, stack, formatReal) {
   const cells = new Map();
   const views = [[0, new DataView(globals.buffer, globals.byteOffset, globals.byteLength)],
