@@ -260,9 +260,11 @@ val call_columns(const std::vector<debug::call_record>& calls) {
 // `startFrame`, the innermost call active at the start (-1 for none),
 // `names`, what columns.name and calls.callee index, and `startCells`
 // {addr, value, real}, every named cell as it stood at a later start.
-val run_value(const debug::run_result& res, bool from_source) {
+val run_value(const debug::run_result& res, bool from_source, bool text = true) {
+    val r = val::object();
     val trace = val::array();
-    for (const debug::step& s : res.trace) {
+    for (std::size_t i = 0; text && i < res.trace.size(); ++i) {
+        const debug::step& s = res.trace[i];
         val step = val::object();
         step.set("line", s.line);
         step.set("wrote", s.wrote);
@@ -275,11 +277,10 @@ val run_value(const debug::run_result& res, bool from_source) {
         }
         trace.call<void>("push", step);
     }
-    val r = val::object();
     r.set("status", res.status);
     r.set("stdout", res.out);
     r.set("stderr", res.err);
-    r.set("trace", trace);
+    if (text) r.set("trace", trace);
     r.set("steps", static_cast<double>(res.steps));
     r.set("start", static_cast<double>(res.start));
     r.set("columns", step_columns(res.trace));
@@ -313,7 +314,7 @@ val run_value(const debug::run_result& res, bool from_source) {
         e.set("chain", chain);
         r.set("error", e);
     }
-    if (res.start > 0) {
+    if (res.start > 0 && text) {
         val frames = val::array();
         for (const debug::frame_at& f : res.frames) {
             val v = val::object();
@@ -387,6 +388,17 @@ val run_window(const std::string& source, const std::string& input, val max_step
     return checked([&] {
         debug::window w{count(from, "from"), count(global_bytes, "globalBytes"), count(local_bytes, "localBytes")};
         return run_value(debug::run_source(source, input, step_limit(max_steps), w), true);
+    });
+}
+
+// The same as numbers only, for a page that reads no text: the result
+// without `trace` and a window's `frames`, `globals`, `stackBase` and
+// `stack`, which `columns`, `calls`, `startFrame` and `startCells` tell
+// instead.  Making the steps' objects took over half of a window's time.
+val run_steps(const std::string& source, const std::string& input, val max_steps, val from) {
+    return checked([&] {
+        const debug::window w{count(from, "from"), 0, 0, false};
+        return run_value(debug::run_source(source, input, step_limit(max_steps), w), true, false);
     });
 }
 
@@ -472,6 +484,7 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);
+    emscripten::function("runSteps", &run_steps);
     emscripten::function("seekStep", &seek_step);
     emscripten::function("seekBack", &seek_back);
     emscripten::function("formatReal", &format_real);

@@ -56,7 +56,7 @@ public:
         follow(kind, s);
         debug::step k;
         k.line = s.instr.line;
-        k.wrote = std::string(s.wrote);
+        if (w_.raw) k.wrote = std::string(s.wrote);
         k.source = s.instr.source;
         k.cell = static_cast<double>(s.cell);
         k.real = s.real;
@@ -102,12 +102,14 @@ public:
             to = std::min(to, m.size);
             return from < to ? std::string(reinterpret_cast<const char*>(m.memory) + from, to - from) : std::string();
         };
-        r_.globals = bytes(0, w_.global_bytes);
-        // The innermost frame's cells may lie below SP just after leave.
-        std::uint64_t sp = static_cast<std::uint64_t>(m.sp);
-        std::uint64_t below = w_.local_bytes + 16;
-        r_.stack_base = sp > below ? sp - below : 0;
-        r_.stack = bytes(r_.stack_base, m.size);
+        if (w_.raw) {
+            r_.globals = bytes(0, w_.global_bytes);
+            // The innermost frame's cells may lie below SP just after leave.
+            std::uint64_t sp = static_cast<std::uint64_t>(m.sp);
+            std::uint64_t below = w_.local_bytes + 16;
+            r_.stack_base = sp > below ? sp - below : 0;
+            r_.stack = bytes(r_.stack_base, m.size);
+        }
         keep_cells(m, find_scope(scopes_, ""), 0);
         for (std::size_t i = 0; i < n; ++i)
             if (fps[i] >= 0) keep_cells(m, find_scope(scopes_, callee_at(r_.frames[i].line)), fps[i]);

@@ -18,7 +18,8 @@ namespace debug {
 enum class step_event : std::uint8_t { none, jump_taken, not_taken, output };
 
 // One executed instruction: its assembly line and what it wrote, in the
-// words of `minipas-vm --trace` ("[67108860]=0", "jump taken", "output 5"),
+// words of `minipas-vm --trace` ("[67108860]=0", "jump taken", "output 5";
+// empty when the window is not `raw`),
 // and as numbers: the source line (0 for none, and run from assembly), the
 // last cell written (-1 for none), its value and whether it is a real, the
 // cell's name (an index into run_result::names, -1 for a cell no entry
@@ -76,11 +77,14 @@ struct frame_at {
 
 // Where the kept steps begin, and how much of memory to copy there so that
 // the page can name every cell: the globals' bytes from address 0, and the
-// bytes a frame may hold below its frame pointer.
+// bytes a frame may hold below its frame pointer.  Without `raw`, neither
+// those bytes nor each step's words are kept: the start's named cells come
+// as run_result::start_cells, and a step's words as its numbers.
 struct window {
     std::uint64_t from = 0;
     std::uint64_t global_bytes = 0;
     std::uint64_t local_bytes = 0;
+    bool raw = true;
 };
 
 // A call active when a run failed: its call instruction's assembly and

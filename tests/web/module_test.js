@@ -579,6 +579,23 @@ test('runSource and runWindow: each step as numbers, the cells by name, the call
   assert.deepEqual([...w.startCells.real], [0, 0]);
 });
 
+// runSteps is runWindow as numbers only: the same columns, calls and
+// start cells from every step of a recursive run, and no text.
+test('runSteps: the columns of runWindow from every step, without the steps\' text or the memory\'s bytes', async () => {
+  const m = await ready;
+  const all = m.runSource(recursiveSource, '', 1000);
+  const plain = (r) => JSON.stringify([r.status, r.stdout, r.stderr, r.steps, r.start, r.columns, r.calls, r.startFrame,
+                                       r.names, r.startCells, r.error], (k, v) => (ArrayBuffer.isView(v) ? [...v] : v));
+  for (let from = 0; from <= all.steps; ++from) {
+    const s = m.runSteps(recursiveSource, '', 1000, from);
+    const w = m.runWindow(recursiveSource, '', 1000, from, 64, 64);
+    assert.equal(plain(s), plain(w), `from ${from}`);
+    for (const field of ['trace', 'frames', 'globals', 'stack', 'stackBase']) assert.equal(s[field], undefined, field);
+  }
+  // The wrapper passes well-formed text, as for the other calls.
+  assert.equal(m.runSteps('\ud800' + doubling, '21\n', 1000, 0).status, 1);
+});
+
 test('runWindow from every step: the same steps, and the frames and cells the page rebuilds at its start', async () => {
   const m = await ready;
   const {callee, activeFrames, writtenCells, places, storageExtent, startCells} = pageScope;
@@ -764,6 +781,9 @@ test('numeric arguments: whole and in range, refused at one past each edge', asy
     [() => win(undefined, 0, 0), bound('from', top) + 'undefined'],
     [() => win(0, Infinity, 0), bound('globalBytes', top) + 'Infinity'],
     [() => win(0, 0, -1), bound('localBytes', top) + '-1'],
+    [() => m.runSteps(doubling, '21\n', 1000, top + 1), bound('from', top) + '9007199254740992'],
+    [() => m.runSteps(doubling, '21\n', 1000, -1), bound('from', top) + '-1'],
+    [() => m.runSteps(doubling, '21\n', 1000, 0.5), bound('from', top) + '0.5'],
     [() => seek(Infinity, {mode: 'break', lines: [5]}), bound('from', top) + 'Infinity'],
     [() => back(1e300, {mode: 'call', depth: 0}), bound('before', top) + '1e+300'],
     [() => seek(0, {mode: 'break', lines: lines(9)}), bound('lines.length', 8) + '9'],
@@ -780,6 +800,8 @@ test('numeric arguments: whole and in range, refused at one past each edge', asy
   const w = win(top, 0, 0);
   assert.deepEqual([w.status, w.steps, w.trace.length], [0, m.runSource(doubling, '21\n', 1000).steps, 0]);
   assert.equal(win(1, 4, 0).globals.length, 4);
+  assert.equal(m.runSteps(doubling, '21\n', 1000, top).columns.line.length, 0);
+  assert.equal(m.runSteps(doubling, '21\n', 1000, 0).columns.line.length, 6);
   assert.ok(seek(0, {mode: 'break', lines: lines(8)}) >= 0);
   assert.equal(seek(top, {mode: 'break', lines: [int]}), -1);
   assert.equal(seek(0, {mode: 'line', line: int, depth: int}), seek(0, {mode: 'line', line: 0, depth: 0}));

@@ -17,7 +17,7 @@ async function traced(source, input = '', from = null) {
   const m = await ready;
   const c = m.compile(source);
   assert.equal(c.status, 0, c.stderr);
-  const w = from === null ? m.runSource(source, input, 100000) : m.runWindow(source, input, 100000, from, 0, 0);
+  const w = from === null ? m.runSource(source, input, 100000) : m.runSteps(source, input, 100000, from);
   return new Trace(c, w, (x) => m.formatReal(x));
 }
 
