@@ -202,10 +202,69 @@ val bytes(const std::string& b) {
         .call<val>("slice");
 }
 
+// One number of each of `items` as a typed array of T (Int32Array for
+// int, Float64Array for double, Uint8Array for unsigned char).
+template <class T, class Item, class Get>
+val column(const std::vector<Item>& items, Get get) {
+    std::vector<T> v;
+    v.reserve(items.size());
+    for (const Item& i : items) v.push_back(static_cast<T>(get(i)));
+    return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
+}
+
+val strings(const std::vector<std::string>& all) {
+    val v = val::array();
+    for (const std::string& s : all) v.call<void>("push", s);
+    return v;
+}
+
+// The steps as numbers, one typed array a field (see debug::step): line,
+// source, cell, value, real, name, fp, sp, regs, out, kind (0 other, 1
+// call, 2 enter, 3 return, 4 the opening jump), event (0 none, 1 a jump
+// taken, 2 not taken, 3 output), stop, frame.
+val step_columns(const std::vector<debug::step>& t) {
+    using s = debug::step;
+    val c = val::object();
+    c.set("line", column<int>(t, [](const s& x) { return x.line; }));
+    c.set("source", column<int>(t, [](const s& x) { return x.source; }));
+    c.set("cell", column<double>(t, [](const s& x) { return x.cell; }));
+    c.set("value", column<double>(t, [](const s& x) { return x.value; }));
+    c.set("real", column<unsigned char>(t, [](const s& x) { return x.real; }));
+    c.set("name", column<int>(t, [](const s& x) { return x.name; }));
+    c.set("fp", column<int>(t, [](const s& x) { return x.fp; }));
+    c.set("sp", column<int>(t, [](const s& x) { return x.sp; }));
+    c.set("regs", column<unsigned char>(t, [](const s& x) { return x.regs; }));
+    c.set("out", column<double>(t, [](const s& x) { return x.out; }));
+    c.set("kind", column<unsigned char>(t, [](const s& x) { return static_cast<int>(x.kind); }));
+    c.set("event", column<unsigned char>(t, [](const s& x) { return static_cast<int>(x.event); }));
+    c.set("stop", column<unsigned char>(t, [](const s& x) { return x.stop; }));
+    c.set("frame", column<int>(t, [](const s& x) { return x.frame; }));
+    return c;
+}
+
+// The window's calls (see debug::call_record), one typed array a field.
+val call_columns(const std::vector<debug::call_record>& calls) {
+    using k = debug::call_record;
+    val c = val::object();
+    c.set("parent", column<int>(calls, [](const k& x) { return x.parent; }));
+    c.set("callee", column<int>(calls, [](const k& x) { return x.callee; }));
+    c.set("line", column<int>(calls, [](const k& x) { return x.line; }));
+    c.set("source", column<int>(calls, [](const k& x) { return x.source; }));
+    c.set("fp", column<double>(calls, [](const k& x) { return x.fp; }));
+    c.set("entered", column<double>(calls, [](const k& x) { return x.entered; }));
+    return c;
+}
+
 // Each step as {line, wrote}, and run from source with its numbers too.
-val run_value(const debug::run_result& res, bool from_source) {
+// Besides, as numbers: `columns` (step_columns), `calls` (call_columns),
+// `startFrame`, the innermost call active at the start (-1 for none),
+// `names`, what columns.name and calls.callee index, and `startCells`
+// {addr, value, real}, every named cell as it stood at a later start.
+val run_value(const debug::run_result& res, bool from_source, bool text = true) {
+    val r = val::object();
     val trace = val::array();
-    for (const debug::step& s : res.trace) {
+    for (std::size_t i = 0; text && i < res.trace.size(); ++i) {
+        const debug::step& s = res.trace[i];
         val step = val::object();
         step.set("line", s.line);
         step.set("wrote", s.wrote);
@@ -218,13 +277,22 @@ val run_value(const debug::run_result& res, bool from_source) {
         }
         trace.call<void>("push", step);
     }
-    val r = val::object();
     r.set("status", res.status);
     r.set("stdout", res.out);
     r.set("stderr", res.err);
-    r.set("trace", trace);
+    if (text) r.set("trace", trace);
     r.set("steps", static_cast<double>(res.steps));
     r.set("start", static_cast<double>(res.start));
+    r.set("columns", step_columns(res.trace));
+    r.set("calls", call_columns(res.calls));
+    r.set("startFrame", res.start_frame);
+    r.set("names", strings(res.names));
+    val cells = val::object();
+    using c = debug::start_cell;
+    cells.set("addr", column<double>(res.start_cells, [](const c& x) { return x.addr; }));
+    cells.set("value", column<double>(res.start_cells, [](const c& x) { return x.value; }));
+    cells.set("real", column<unsigned char>(res.start_cells, [](const c& x) { return x.real; }));
+    r.set("startCells", cells);
     // The error line as numbers: {message, line, source, stepLimit, chain:
     // [{line, source, callee}] outermost first}; null for a run that did
     // not fail.
@@ -246,7 +314,7 @@ val run_value(const debug::run_result& res, bool from_source) {
         e.set("chain", chain);
         r.set("error", e);
     }
-    if (res.start > 0) {
+    if (res.start > 0 && text) {
         val frames = val::array();
         for (const debug::frame_at& f : res.frames) {
             val v = val::object();
@@ -320,6 +388,17 @@ val run_window(const std::string& source, const std::string& input, val max_step
     return checked([&] {
         debug::window w{count(from, "from"), count(global_bytes, "globalBytes"), count(local_bytes, "localBytes")};
         return run_value(debug::run_source(source, input, step_limit(max_steps), w), true);
+    });
+}
+
+// The same as numbers only, for a page that reads no text: the result
+// without `trace` and a window's `frames`, `globals`, `stackBase` and
+// `stack`, which `columns`, `calls`, `startFrame` and `startCells` tell
+// instead.  Making the steps' objects took over half of a window's time.
+val run_steps(const std::string& source, const std::string& input, val max_steps, val from) {
+    return checked([&] {
+        const debug::window w{count(from, "from"), 0, 0, false};
+        return run_value(debug::run_source(source, input, step_limit(max_steps), w), true, false);
     });
 }
 
@@ -405,6 +484,7 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);
+    emscripten::function("runSteps", &run_steps);
     emscripten::function("seekStep", &seek_step);
     emscripten::function("seekBack", &seek_back);
     emscripten::function("formatReal", &format_real);

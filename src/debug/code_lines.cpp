@@ -41,17 +41,38 @@ code_line read_line(std::string_view line) {
     return c;
 }
 
+// "down" for "call.i #down".
+std::string callee_of(const code_line& c) {
+    if (c.op == "call" && !c.operands.empty() && c.operands[0].starts_with('#')) return c.operands[0].substr(1);
+    return {};
+}
+
+template <class F>
+void each_line(std::string_view text, F f) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        f(text.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> callees(std::string_view assembly) {
+    std::vector<std::string> out;
+    each_line(assembly, [&](std::string_view line) {
+        const std::size_t first = line.find_first_not_of(blanks);
+        const bool call = first != 0 && first != std::string_view::npos && line.substr(first).starts_with("call");
+        out.push_back(call ? callee_of(read_line(line)) : std::string());
+    });
+    return out;
+}
 
 std::vector<code_line> read_code(std::string_view assembly, const info& d) {
     std::vector<code_line> code;
-    std::size_t at = 0;
-    while (at < assembly.size()) {
-        std::size_t end = assembly.find('\n', at);
-        if (end == std::string_view::npos) end = assembly.size();
-        code.push_back(read_line(assembly.substr(at, end - at)));
-        at = end + 1;
-    }
+    each_line(assembly, [&](std::string_view line) { code.push_back(read_line(line)); });
     std::string main;
     if (!code.empty() && code[0].op == "jump" && !code[0].operands.empty() && code[0].operands[0].starts_with('#'))
         main = code[0].operands[0].substr(1);
@@ -61,7 +82,7 @@ std::vector<code_line> read_code(std::string_view assembly, const info& d) {
         if (!c.label.empty() && c.label == main) scope.clear();
         else if (!c.label.empty() && d.kinds.count(c.label) != 0) scope = c.label;
         c.scope = scope;
-        if (c.op == "call" && !c.operands.empty() && c.operands[0].starts_with('#')) c.callee = c.operands[0].substr(1);
+        c.callee = callee_of(c);
         if (i < d.lines.size()) c.source = d.lines[i];
     }
     return code;

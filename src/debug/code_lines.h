@@ -30,6 +30,10 @@ struct code_line {
 // to.
 std::vector<code_line> read_code(std::string_view assembly, const info& d);
 
+// The subprogram each line of `assembly` calls, "" for a line that is not
+// a call: what a run needs of read_code, without the rest.
+std::vector<std::string> callees(std::string_view assembly);
+
 // Whether a step of the instruction on assembly line `line` (from 1) may
 // be a line step's stop: one on a source line, other than the enter that
 // makes a frame (charged to the subprogram's last line, though it runs

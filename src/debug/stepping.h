@@ -21,6 +21,11 @@ struct line_step {
     step_kind kind = step_kind::other;
 };
 
+// Whether a line step may stop at `s` at all.
+inline bool may_stop(const line_step& s) {
+    return s.source != 0 && s.kind != step_kind::enter && s.kind != step_kind::opening;
+}
+
 // What a search looks for.  A step it may stop at is on a source line and
 // is neither an enter (which is charged to the subprogram's last line) nor
 // the opening jump, which counts as on no line at all; `depth`
@@ -48,7 +53,7 @@ public:
     // Whether the search stops at `s`, the step after the last one passed.
     // Both are asked at every step a search watches, so they are inline.
     bool wanted(const line_step& s) const {
-        if (s.source == 0 || s.kind == step_kind::enter || s.kind == step_kind::opening) return false;
+        if (!may_stop(s)) return false;
         const std::size_t d = target_.depth;
         switch (target_.mode) {
         case seek_mode::enter_line: return s.source != before_ && !after_return_ && lines_.count(s.source) != 0;
