@@ -426,9 +426,9 @@ test('inside a recursive function the Variables pane shows both frames by name',
   assert.match(get(0, 'n'), /^→ \$t\d+ = 1$/);
   assert.equal(get(1, 'n'), '→ k = 2');
   assert.equal(get(2, 'k'), '2');
-  // total is not written before down returns; the result slot holds an
-  // address (its cell in the caller).
-  assert.equal(get(2, 'total'), 'not set');
+  // total is not written before down returns: a global starts at 0; the
+  // result slot holds an address (its cell in the caller).
+  assert.equal(get(2, 'total'), '0');
   assert.match(get(0, 'down'), /^→ /);
   // Temporaries are hidden until asked for.
   assert.ok(scopes.flat().every(([n]) => !n.startsWith('$')));
@@ -674,7 +674,7 @@ test('Step into and Step out of a recursive call, with the frames at each', asyn
   await press('step-out');
   // Back in the main program at the call's line: total not stored yet.
   assert.deepEqual(await sourceWith('current'), [13]);
-  assert.deepEqual(await variables(), [['globals', {total: 'not set', k: '2'}]]);
+  assert.deepEqual(await variables(), [['globals', {total: '0', k: '2'}]]);
   assert.equal(await page.$eval('#step-out', (b) => b.disabled), true);
   await press('next-line');
   assert.deepEqual(await globals(), {total: '3', k: '2'});
@@ -684,7 +684,7 @@ test('Step into and Step out of a recursive call, with the frames at each', asyn
   assert.equal(await page.$eval('#back-out', (b) => b.disabled), true);
   await press('back-into');
   assert.deepEqual(await sourceWith('current'), [13]);
-  assert.deepEqual(await variables(), [['globals', {total: 'not set', k: '2'}]]);
+  assert.deepEqual(await variables(), [['globals', {total: '0', k: '2'}]]);
   await press('back-into');
   assert.deepEqual(await sourceWith('current'), [9]);
   assert.deepEqual(await titles(), ['function down, called at line 13', 'globals']);
@@ -1019,4 +1019,124 @@ test('an edit while the page runs to a step drops that run and frees the page', 
   await runAndWait();
   assert.equal(await text('#output'), '333333\n');
   await gutterClick(13);
+});
+
+// f's result goes to a temporary of the main program: 10 after the first
+// call, and at the second call nothing until f := n * 2 runs again.
+const twice = 'program p(input, output);\nvar a, b: integer;\nfunction f(n: integer): integer;\nbegin\n' +
+  '  f := n * 2\nend;\nbegin\n  a := f(5);\n  b := f(7)\nend.\n';
+
+test('a function\'s result is not set at its second call until that call stores it; globals start at 0', async () => {
+  await load(twice, '');
+  // Before the first step: the globals at their starting 0.
+  assert.deepEqual(await variables(), [['globals', {a: '0', b: '0'}]]);
+  await gutterClick(5);
+  await press('continue');
+  let vars = await variables();
+  assert.equal(vars[0][0], 'function f, called at line 8');
+  assert.match(vars[0][1].f, /^→ \S+ not set$/);
+  assert.equal(vars[0][1].n, '→ $t0 = 5'.replace('$t0', vars[0][1].n.split(' ')[1]));
+  // f := n * 2 stored: 10.
+  await press('next-line');
+  assert.match((await variables())[0][1].f, /^→ \S+ = 10$/);
+  await press('continue');
+  vars = await variables();
+  assert.equal(vars[0][0], 'function f, called at line 9');
+  assert.match(vars[0][1].f, /^→ \S+ not set$/, 'the first call\'s 10 is shown at the second');
+  assert.deepEqual(vars[1][1], {a: '10', b: '0'});
+  await press('next-line');
+  assert.match((await variables())[0][1].f, /^→ \S+ = 14$/);
+  await gutterClick(5);
+});
+
+test('the compile happens off the page\'s thread: with the page\'s own compiler failing, every compile is still made', async () => {
+  const fresh = await browser.newPage();
+  await fresh.setViewport({width: 1280, height: 720});
+  const errors = [];
+  fresh.on('pageerror', (e) => errors.push(e.message));
+  // The module on the page's thread compiles nothing: each call throws.
+  await fresh.evaluateOnNewDocument(() => {
+    window.pageCompiles = 0;
+    let made;
+    Object.defineProperty(window, 'createMinipas', {
+      configurable: true,
+      get: () => made,
+      set: (f) => {
+        made = async (...args) => {
+          const m = await f(...args);
+          const fail = () => { window.pageCompiles += 1; throw new Error('no compile on the page\'s thread'); };
+          m.compile = fail;
+          m.compileAsDefined = fail;
+          return m;
+        };
+      },
+    });
+  });
+  await fresh.goto(url);
+  await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
+  await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, doubling);
+  await fresh.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
+  await fresh.$eval('#input', (el) => { el.value = '4'; });
+  await runAndWait(fresh);
+  assert.equal(await fresh.$eval('#output', (el) => el.textContent), '8\n');
+  // Only the latest edit's compile is shown: a long program, then at once a
+  // short one; the long one's compile, still under way, is never shown.
+  await fresh.evaluate(() => {
+    window.said = [];
+    new MutationObserver(() => window.said.push(document.getElementById('messages').textContent))
+      .observe(document.getElementById('messages'), {childList: true, characterData: true, subtree: true});
+  });
+  let many = 'program p(input, output);\nvar x: integer;\nbegin\n';
+  for (let i = 0; i < 20000; ++i) many += '  x := x + 1;\n';
+  many += '  write(x)\nend.\n';
+  await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, many);
+  await new Promise((r) => setTimeout(r, 400));
+  await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, reading);
+  await fresh.waitForFunction(() => /call\.i/.test(document.getElementById('assembly').textContent), {timeout: 60000});
+  await new Promise((r) => setTimeout(r, 1500));
+  const said = await fresh.evaluate(() => window.said.filter((t) => t.startsWith('Compiled')));
+  assert.deepEqual([...new Set(said)], ['Compiled: 12 lines of assembly.']);
+  assert.equal(await fresh.evaluate(() => window.pageCompiles), 0);
+  assert.deepEqual(errors, []);
+  await fresh.close();
+});
+
+test('the page loads and runs with the network cut off: it asks for nothing but its own files', async () => {
+  // A browser whose every request off this machine goes to a proxy that
+  // is not there; the loopback, where the page is served, bypasses it.
+  const cut = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--proxy-server=http://127.0.0.1:9'],
+  });
+  try {
+    const fresh = await cut.newPage();
+    await fresh.setViewport({width: 1280, height: 720});
+    const asked = [];
+    const failed = [];
+    fresh.on('request', (r) => asked.push(r.url()));
+    fresh.on('requestfailed', (r) => failed.push(r.url()));
+    const errors = [];
+    fresh.on('pageerror', (e) => errors.push(e.message));
+    // The proxy is reached by nothing but what goes off this machine: a
+    // page elsewhere cannot load.
+    await assert.rejects(fresh.goto('http://example.com/', {timeout: 10000}));
+    failed.length = 0;
+    asked.length = 0;
+    await fresh.goto(url);
+    await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
+    await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, doubling);
+    await fresh.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
+    await fresh.$eval('#input', (el) => { el.value = '21'; });
+    await runAndWait(fresh);
+    assert.equal(await fresh.$eval('#output', (el) => el.textContent), '42\n');
+    await fresh.click('#next-line');
+    await fresh.waitForFunction(() => !document.body.dataset.busy && document.getElementById('step-pos').textContent === 'step 2 of 6');
+    assert.deepEqual(failed.filter((u) => !u.endsWith('/favicon.ico')), []);
+    assert.deepEqual(asked.filter((u) => !u.startsWith(url)), []);
+    assert.ok(asked.some((u) => u.endsWith('/page.js')), asked.join(' '));
+    assert.deepEqual(errors, []);
+  } finally {
+    await cut.close();
+  }
 });

@@ -3,7 +3,7 @@
 // between steps and the breakpoints.  Views draw; the workers compile and
 // run; the trace model says what each pane holds at a step.
 import {Compiler, Machine} from './workers.js';
-import {Trace, storageExtent} from './variables.js';
+import {Trace, nextStop} from './trace.js';
 import {message, listing} from './messages_view.js';
 import {drawOutput, drawVariables, drawMemory, drawWrote} from './state_views.js';
 
@@ -200,9 +200,14 @@ export function stop() {
 
 function showRun(r, what) {
   setRunning(false);
+  if (!r.columns) {
+    // The machine failed: no steps to show.
+    say(r.stderr.trimEnd());
+    return;
+  }
   state.run = {...what, total: r.steps, stdout: r.stdout,
                // The steps one window holds: all of a short run's.
-               windowSize: Math.max(r.trace.length, 1)};
+               windowSize: Math.max(r.columns.line.length, 1)};
   state.trace = new Trace(state.good, r, (x) => state.module.formatReal(x));
   // A run that failed stands at its last step, the one that failed, when
   // the steps held reach it.
@@ -258,12 +263,11 @@ async function reach(i, direction) {
   const size = state.run.windowSize;
   let from = direction > 0 ? i - 1 : direction < 0 ? i - size + 2 : i - Math.floor(size / 2);
   from = Math.max(0, Math.min(from, state.run.total - size));
-  const extent = storageExtent(state.good.map);
   setRunning(true);
   $('step-pos').textContent = `running to step ${(i + 1).toLocaleString('en')}…`;
-  const r = await machine.ask({kind: 'window', ...runArgs(), from, globalBytes: extent.globals, localBytes: extent.locals});
+  const r = await machine.ask({kind: 'window', ...runArgs(), from});
   if (r) setRunning(false);
-  if (!r || !state.run) return false;
+  if (!r || !state.run || !r.columns) return false;
   state.trace = new Trace(state.good, r, (x) => state.module.formatReal(x));
   return stepAt(i + 1) !== null;
 }
@@ -366,10 +370,8 @@ export function stepInstruction(by) {
 
 // ", in function down" for a step inside a subprogram.
 function where(p) {
-  const scope = code()[stepAt(p).line - 1].scope;
-  if (!scope) return '';
-  const s = state.good.map.find((m) => m.name === scope);
-  return `, in ${s && s.function ? 'function' : 'procedure'} ${scope}`;
+  const f = state.trace.frames(p)[0];
+  return f ? `, in ${f.kind} ${f.name}` : '';
 }
 
 // To the next breakpoint, or with `line` the next visit of that line too.
@@ -397,7 +399,7 @@ export function continueTo(line) {
 export function runToCaret() {
   if (!state.run) return Promise.resolve();
   const line = views.source.caretLine();
-  const to = nextStopLine(line);
+  const to = nextStop(state.good, line);
   if (!to) {
     say(`Line ${line} and the lines after it make no instruction to run to.`);
     return Promise.resolve();
@@ -415,7 +417,7 @@ export function toggleBreak(line) {
     paint();
     return;
   }
-  const to = nextStopLine(line);
+  const to = nextStop(state.good, line);
   if (!to) {
     say(`No breakpoint: line ${line} and the lines after it make no instruction to stop at.`);
     return;
@@ -425,19 +427,12 @@ export function toggleBreak(line) {
   paint();
 }
 
-// The first line at or after `line` that a step can stop at, 0 for none.
-function nextStopLine(line) {
-  const stops = state.good ? state.good.stops : [];
-  for (const l of stops) if (l >= line) return l;
-  return 0;
-}
-
 // After a compile the lines may have moved: each breakpoint goes on to the
 // next line that stops, and one past the last such line goes.
 function placeBreaks() {
   const moved = new Set();
   for (const l of state.breaks) {
-    const to = nextStopLine(l);
+    const to = nextStop(state.good, l);
     if (to) moved.add(to);
   }
   state.breaks = moved;

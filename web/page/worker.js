@@ -16,11 +16,9 @@ onmessage = async (e) => {
       result = m.seekStep(source, input, maxSteps, e.data.from, e.data.target);
     } else if (kind === 'seek-back') {
       result = m.seekBack(source, input, maxSteps, e.data.before, e.data.target);
-    } else if (kind === 'window') {
-      const {from, globalBytes, localBytes} = e.data;
-      result = m.runWindow(source, input, maxSteps, from, globalBytes, localBytes);
     } else {
-      result = m.runSource(source, input, maxSteps);
+      // A whole run keeps its first steps; a window, those from `from` on.
+      result = m.runSteps(source, input, maxSteps, kind === 'window' ? e.data.from : 0);
     }
   } catch (err) {
     // The module returns a status for every compile and run it can make;
@@ -29,7 +27,7 @@ onmessage = async (e) => {
       result = {status: 1, assembly: '', listing: '', stderr: `The compiler failed: ${err}\n`, message: '', errorLine: 0,
                 lines: [], map: [], explanation: '', warnings: '', code: [], stops: [], errorAt: null, warningList: []};
     } else {
-      result = kind.startsWith('seek') ? -1 : {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, trace: [], steps: 0, start: 0};
+      result = kind.startsWith('seek') ? -1 : {status: 3, stdout: '', stderr: `The machine failed: ${err}\n`, steps: 0};
     }
   }
   postMessage({id, result});
