@@ -197,11 +197,26 @@ test('a run with input shows the output; three steps reach the multiplication', 
   await setInput('21');
   await runAndWait();
   assert.equal(await text('#output'), '42\n');
+  // Before the first step nothing has run; the jump at the heading runs next.
+  assert.deepEqual(await rowsWith('current'), []);
+  assert.deepEqual(await rowsWith('next'), [1]);
+  assert.deepEqual(await sourceWith('next'), [1]);
   for (let i = 0; i < 3; ++i) await page.click('#forward');
   assert.equal(await text('#step-pos'), 'step 3 of 6');
-  // jump (1), read (3), mul (4): the product written to the temporary.
+  // jump (1), read (3), mul (4): the product written to the temporary;
+  // the mov.i that stores it in y runs next, on the same line.
   assert.deepEqual(await rowsWith('current'), [4]);
   assert.deepEqual(await sourceWith('current'), [5]);
+  assert.deepEqual(await rowsWith('next'), [5]);
+  assert.deepEqual(await sourceWith('next'), [5]);
+  // Said on the page, in one line.
+  assert.equal(await page.$eval('#marks-legend', (el) => el.textContent.replace(/\s+/g, ' ').trim()), 'just run runs next');
+  await page.click('#forward');
+  // write.i (6), on the line after: each mark on its own line.
+  assert.deepEqual(await rowsWith('next'), [6]);
+  assert.deepEqual(await sourceWith('current'), [5]);
+  assert.deepEqual(await sourceWith('next'), [6]);
+  await page.click('#back');
   const memory = await page.$$eval('#memory tr', (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent, r.className]));
   assert.deepEqual(memory, [['[0]', '21', ''], ['[8]', '42', 'now']]);
   await page.click('#back');
@@ -1139,4 +1154,107 @@ test('the page loads and runs with the network cut off: it asks for nothing but 
   } finally {
     await cut.close();
   }
+});
+
+// What a student sees of each pane, from element boxes: the source's
+// visible columns, the rows of Variables, the lines of Output and of the
+// messages, whether the assembly's comments end inside their pane, what is
+// outside the window, and labels parted from their controls.
+const paneFacts = () => page.evaluate(() => {
+  const $ = (id) => document.getElementById(id);
+  // The lines of text `el` shows, `inner` setting the line's height.
+  const lines = (el, inner = el) => {
+    const s = getComputedStyle(el);
+    const room = el.clientHeight - parseFloat(s.paddingTop) - parseFloat(s.paddingBottom);
+    return Math.floor(room / parseFloat(getComputedStyle(inner).lineHeight));
+  };
+  const view = $('source').view;
+  const scroller = view.scrollDOM;
+  const line = scroller.querySelector('.cm-line');
+  const ls = getComputedStyle(line);
+  const text = scroller.clientWidth - scroller.querySelector('.cm-gutters').getBoundingClientRect().width -
+    parseFloat(ls.paddingLeft) - parseFloat(ls.paddingRight);
+  const asm = $('assembly');
+  const asmRight = asm.getBoundingClientRect().left + asm.clientWidth;
+  const box = $('messages-box');
+  const shown = [...document.querySelectorAll('header > *:not([hidden]), .stepbar button, .stepbar summary, #step-pos, ' +
+                                            '#marks-legend, #asm-help, #legend, .pane, label')];
+  const outside = shown.filter((el) => {
+    const r = el.getBoundingClientRect();
+    return r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5;
+  }).map((el) => el.id || el.textContent.trim().slice(0, 20));
+  // A label on two lines has two boxes: its control on one, its text on the other.
+  const parted = [...document.querySelectorAll('label')].filter((l) => l.getClientRects().length > 1).map((l) => l.textContent.trim());
+  const doc = document.documentElement;
+  return {
+    columns: Math.floor(text / view.defaultCharacterWidth),
+    variables: lines($('variables')),
+    output: lines($('output')),
+    messages: lines(box, $('messages')),
+    messagesWhole: box.scrollHeight <= box.clientHeight,
+    comments: [...asm.querySelectorAll('.row .cm')].filter((c) => c.getBoundingClientRect().right > asmRight + 0.5).length,
+    commentCount: asm.querySelectorAll('.row .cm').length,
+    outside,
+    parted,
+    legend: $('marks-legend').getClientRects().length,
+    pageScroll: [doc.scrollWidth - doc.clientWidth, doc.scrollHeight - doc.clientHeight],
+  };
+});
+
+const sample = fs.readFileSync(path.join(root, 'examples', 'sample.pas'), 'utf8');
+const sampleInput = fs.readFileSync(path.join(root, 'examples', 'sample.in'), 'utf8');
+
+test('the layout for stepping: at 1280x720 the sample stepped into power, and beside a compile error; at 1024x768 nothing cut off', async () => {
+  for (const [w, h] of [[1280, 720], [1024, 768]]) {
+    await page.setViewport({width: w, height: h});
+    await load(sample, sampleInput);
+    // power's first line, hit at the first call: power(x, 3) from line 55.
+    await gutterClick(13);
+    await press('continue');
+    assert.equal((await titles())[0], 'function power, called at line 55');
+    let f = await paneFacts();
+    await page.screenshot({path: path.join(site, '..', `playground-${w}.png`)});
+    if (w === 1280) {
+      assert.ok(f.columns >= 60, `the source shows ${f.columns} columns`);
+      assert.ok(f.variables >= 10, `Variables shows ${f.variables} rows`);
+      assert.ok(f.output >= 4, `Output shows ${f.output} lines`);
+      assert.ok(f.commentCount > 100);
+      assert.equal(f.comments, 0, 'assembly comments end past their pane');
+    }
+    assert.deepEqual(f.outside, [], `${w}: cut off`);
+    assert.deepEqual(f.parted, [], `${w}: labels parted from their controls`);
+    assert.equal(f.legend, 1, `${w}: the legend of the marks is on one line`);
+    assert.deepEqual(f.pageScroll, [0, 0], `${w}: the page scrolls`);
+    await gutterClick(13);
+
+    // A syntax error: its whole explanation in view, and the assembly
+    // pane saying whose assembly it shows.
+    await page.$eval('#source', (el) => {
+      const doc = el.view.state.doc;
+      el.view.dispatch({changes: {from: doc.line(14).from, to: doc.line(14).to, insert: '    p := 1.0 +'}});
+    });
+    await page.waitForFunction(() => /^Error:/.test(document.getElementById('messages').textContent));
+    f = await paneFacts();
+    const said = (await text('#messages')).split('\n');
+    await page.screenshot({path: path.join(site, '..', `playground-error-${w}.png`)});
+    assert.ok(said.length >= 6, said.join('\n'));
+    if (w === 1280) assert.ok(f.messages >= 8, `the messages show ${f.messages} lines`);
+    assert.ok(f.messagesWhole, `${w}: the explanation does not show whole: ${said.join('\n')}`);
+    assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
+    assert.match(await text('#stale'), /last version that did, not of the text in the editor/);
+    assert.deepEqual(f.outside, [], `${w}: cut off at the error`);
+  }
+  await page.setViewport({width: 1400, height: 820});
+});
+
+test('no regular expression in the page\'s modules: what they show comes from the module as data', () => {
+  const dir = path.join(root, 'web', 'page');
+  const uses = [];
+  for (const f of fs.readdirSync(dir).filter((n) => n.endsWith('.js'))) {
+    fs.readFileSync(path.join(dir, f), 'utf8').split('\n').forEach((l, i) => {
+      if (/RegExp|\.(match|matchAll|exec|test|search)\(|\.(replace|replaceAll|split)\(\s*\//.test(l)) uses.push(`${f}:${i + 1}: ${l.trim()}`);
+    });
+  }
+  assert.ok(fs.readdirSync(dir).includes('trace.js'));
+  assert.deepEqual(uses, []);
 });

@@ -56,9 +56,10 @@ export class AssemblyView {
     this.rows.forEach((r, i) => { r.className = 'row' + (classes[i + 1] ? ' ' + classes[i + 1] : ''); });
   }
 
-  explain(line) {
+  // What line `line` does, after `lead` ("Runs next: ").
+  explain(line, lead = '') {
     const c = line ? this.code[line - 1] : null;
-    this.help.textContent = c && c.help ? c.help : 'Point at an instruction to see what it does.';
+    this.help.textContent = c && c.help ? lead + c.help : 'Point at an instruction to see what it does.';
   }
 
   reveal(line) {

@@ -3,7 +3,7 @@
 import Split from 'split.js';
 
 const STORE = 'minipas-playground-layout';
-const DEFAULTS = {columns: [44, 30, 26], source: [68, 32], state: [17, 23, 60]};
+const DEFAULTS = {columns: [43, 37, 20], source: [68, 32], state: [17, 23, 60]};
 
 function kept() {
   try {
@@ -27,7 +27,7 @@ export function setUpLayout() {
     }
   };
   const split = (name, ids, direction, minSize) =>
-    Split(ids.map((id) => '#' + id), {sizes: sizes[name], minSize, gutterSize: 6, snapOffset: 0, direction, onDragEnd: save(name)});
+    Split(ids.map((id) => '#' + id), {sizes: sizes[name], minSize, gutterSize: 5, snapOffset: 0, direction, onDragEnd: save(name)});
   split('columns', ['col-source', 'pane-assembly', 'col-state'], 'horizontal', [220, 200, 200]);
   split('source', ['pane-source', 'pane-messages'], 'vertical', [120, 60]);
   split('state', ['pane-input', 'pane-output', 'pane-vars'], 'vertical', [50, 50, 90]);

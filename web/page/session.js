@@ -471,6 +471,9 @@ export function showStep() {
   drawStepper();
   paint();
   if (cur) reveal(cur.line);
+  // Unless the student points at another, the instruction to run next.
+  const next = upcoming();
+  if (!state.hover && next) views.assembly.explain(next.line, 'Runs next: ');
 }
 
 // Scrolls an assembly line and its source line into view.

@@ -10,6 +10,13 @@ export function drawOutput(text) {
 export function drawVariables(panes) {
   const box = $('variables');
   box.replaceChildren();
+  if (panes.length === 0) {
+    const hint = document.createElement('div');
+    hint.className = 'hint';
+    hint.textContent = 'Run the program, then step: each variable shows here with its value at that step.';
+    box.append(hint);
+    return;
+  }
   let now = null;
   for (const p of panes) {
     const g = document.createElement('div');
