@@ -1258,3 +1258,72 @@ test('no regular expression in the page\'s modules: what they show comes from th
   assert.ok(fs.readdirSync(dir).includes('trace.js'));
   assert.deepEqual(uses, []);
 });
+
+test('a pane is resized by dragging the bar beside it, and keeps its size across a reload', async () => {
+  await page.setViewport({width: 1280, height: 720});
+  const width = () => page.$eval('#col-source', (el) => el.getBoundingClientRect().width);
+  const before = await width();
+  const bar = await page.$eval('#col-source + .gutter', (g) => { const r = g.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
+  await page.mouse.move(bar.x, bar.y);
+  await page.mouse.down();
+  await page.mouse.move(bar.x - 60, bar.y, {steps: 6});
+  await page.mouse.up();
+  const dragged = await width();
+  assert.ok(Math.abs(dragged - (before - 60)) < 3, `${before} dragged to ${dragged}`);
+  // And the Output pane taller by the bar under it.
+  const height = () => page.$eval('#pane-output', (el) => el.getBoundingClientRect().height);
+  const tall = await height();
+  const under = await page.$eval('#pane-output + .gutter', (g) => { const r = g.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
+  await page.mouse.move(under.x, under.y);
+  await page.mouse.down();
+  await page.mouse.move(under.x, under.y + 40, {steps: 4});
+  await page.mouse.up();
+  assert.ok(Math.abs((await height()) - (tall + 40)) < 3);
+  await page.reload();
+  await page.waitForSelector('body[data-ready]', {timeout: 20000});
+  assert.ok(Math.abs((await width()) - dragged) < 3, `after a reload ${await width()}, not ${dragged}`);
+  assert.ok(Math.abs((await height()) - (tall + 40)) < 3);
+  // Back to the sizes the other tests measure.
+  await page.evaluate(() => localStorage.removeItem('minipas-playground-layout'));
+  await page.reload();
+  await page.waitForSelector('body[data-ready]', {timeout: 20000});
+  assert.ok(Math.abs((await width()) - before) < 3);
+  await page.setViewport({width: 1400, height: 820});
+});
+
+test('the editor\'s own keys: undo and redo, and search, which Escape closes before it leaves the editor', async () => {
+  await typeProgram(doubling);
+  await page.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
+  // A pause, as a student makes: the editor's history groups what is
+  // typed in one go.
+  await new Promise((r) => setTimeout(r, 700));
+  await page.keyboard.type('{ note }');
+  assert.equal(await sourceText(), doubling + '{ note }');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Control');
+  assert.equal(await sourceText(), doubling);
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+  assert.equal(await sourceText(), doubling + '{ note }');
+  // Ctrl+F opens the editor's search; typing in it finds "write".
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyF');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('#source .cm-search input[name="search"]');
+  await page.keyboard.type('write');
+  await page.keyboard.press('Enter');
+  const found = await page.$eval('#source', (el) => {
+    const s = el.view.state;
+    return s.sliceDoc(s.selection.main.from, s.selection.main.to);
+  });
+  assert.equal(found, 'write');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$('#source .cm-search'), null);
+  assert.equal(await page.evaluate(() => document.activeElement.closest('.cm-editor') !== null), true);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'assembly');
+});

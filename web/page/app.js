@@ -9,6 +9,10 @@ import * as Share from './share.js';
 import {state, attach, compile, compileSoon, paint, run, stop, clearRun, stepBy, stepInstruction, continueTo,
         runToCaret, toggleBreak, showStep, setHover, setPick, currentAsmLine, isReadyToContinue} from './session.js';
 
+// The module on the page's thread, which writes reals as the machine does:
+// loading before the views are made, as the compile worker does.
+const loading = createMinipas();
+
 const $ = (id) => document.getElementById(id);
 const asmBox = $('assembly');
 
@@ -102,6 +106,7 @@ function saved() {
 
 // The text the page last loaded as it came, to tell an edited program.
 let pristine = null;
+let started = false;
 
 // Puts a program and its input in the page, as a new start.
 function load(text, input) {
@@ -111,7 +116,8 @@ function load(text, input) {
   clearRun();
   save();
   paint();
-  if (state.module) compile();
+  // While the page starts, its first compile comes after.
+  if (started) compile();
 }
 
 async function share() {
@@ -182,12 +188,16 @@ if (kept) {
 menu.value = '';
 
 // A shared address wins over what was kept; the page is ready once it is
-// read and the program compiled.
-const shared = loadShared();
-
-Promise.all([createMinipas(), shared]).then(async ([m]) => {
+// read and compiled, in the compile worker, and the page's module loaded.
+const compiled = loadShared().then(() => {
+  started = true;
+  return compile();
+});
+const loaded = loading.then((m) => {
   state.module = m;
-  await compile();
+});
+
+Promise.all([loaded, compiled]).then(() => {
   $('run').disabled = state.running;
   const ms = Math.round(performance.now());
   $('status').textContent = `ready in ${ms} ms`;

@@ -90,7 +90,7 @@ export class SourceView {
       lineMarks, marks, history(), drawSelection(), search({top: true}), language,
       EditorState.tabSize.of(4),
       // Escape closes the search first, then leaves the editor.
-      keymap.of([...searchKeymap, ...historyKeymap, ...defaultKeymap, {key: 'Escape', run: () => { on.escape(); return true; }}]),
+      keymap.of([...searchKeymap, {key: 'Escape', run: () => { on.escape(); return true; }}, ...historyKeymap, ...defaultKeymap]),
       EditorView.updateListener.of((u) => {
         // The page marks lines again in answer: after this update.
         if (u.docChanged) queueMicrotask(() => on.edit());

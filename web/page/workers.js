@@ -28,13 +28,14 @@ export class Compiler {
 
 // Runs, runs to a window of steps, and seeks.  One request at a time: a new
 // one, cancel() or stop() makes whoever waits on the last one get null.  A
-// run is stopped by ending the worker, so a fresh one is made for the next.
+// run is stopped by ending the worker, so a fresh one is made for the next;
+// the first is made at the first run, not while the page loads.
 export class Machine {
   constructor() {
     this.id = 0;
     this.asking = null;     // the kind of the request under way, or null
     this.waiting = new Map();
-    this.start();
+    this.worker = null;
   }
 
   start() {
@@ -57,13 +58,14 @@ export class Machine {
   }
 
   stop() {
-    this.worker.terminate();
+    if (this.worker) this.worker.terminate();
+    this.worker = null;
     this.cancel();
-    this.start();
   }
 
   ask(request) {
     this.cancel();
+    if (!this.worker) this.start();
     this.asking = request.kind;
     const id = this.id;
     return new Promise((resolve) => {
