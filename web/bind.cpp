@@ -79,6 +79,7 @@ val map_value(const std::vector<debug::storage_scope>& map) {
 // comment, scope, callee, source, help} (see debug::code_line; suffix 'i',
 // 'r' or '', help the sentence of debug::line_help).
 val code_value(const std::vector<debug::code_line>& code, const std::vector<debug::storage_scope>& scopes) {
+    const debug::storage_index map(scopes);
     val all = val::array();
     for (const debug::code_line& c : code) {
         val v = val::object();
@@ -90,7 +91,7 @@ val code_value(const std::vector<debug::code_line>& code, const std::vector<debu
         v.set("scope", c.scope);
         v.set("callee", c.callee);
         v.set("source", c.source);
-        v.set("help", debug::line_help(c, scopes));
+        v.set("help", debug::line_help(c, map));
         all.call<void>("push", v);
     }
     return all;

@@ -41,29 +41,20 @@ double offset_of(std::string_view s) {
     return !t.empty() && end == t.c_str() + t.size() ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
-// An entry's storage here: a cell that holds an address takes 4 bytes, as
-// does each integer; an array (not one passed by address) all its elements.
-double entry_size(const stored_entry& e) { return e.holds_address ? 4 : e.real ? 8 : 4; }
-double entry_count(const stored_entry& e) {
-    return e.isarray && !e.holds_address ? static_cast<double>(e.high) - e.low + 1 : 1;
-}
-
-// The entry of scope `scope` whose storage holds `offset`, or null.
-const stored_entry* cell_entry(const std::vector<storage_scope>& scopes, std::string_view scope, double offset) {
-    const storage_scope* s = find_scope(scopes, scope);
-    if (!s) return nullptr;
-    for (const stored_entry& e : s->entries)
-        if (offset >= e.offset && offset < e.offset + entry_size(e) * entry_count(e)) return &e;
-    return nullptr;
+// The entry of scope `scope` whose storage holds `offset`, or null; none
+// for an offset that is no whole number.
+const stored_entry* cell_entry(const storage_index& map, std::string_view scope, double offset) {
+    if (!(std::floor(offset) == offset) || std::fabs(offset) > 1e15) return nullptr;  // NaN fails too
+    return map.holding(map.find(scope), static_cast<std::int64_t>(offset));
 }
 
 // The name of the cell at `offset` in scope `scope`: "s", "a[3]"; "" for none.
-std::string cell_label(const std::vector<storage_scope>& scopes, std::string_view scope, double offset) {
-    const stored_entry* e = cell_entry(scopes, scope, offset);
+std::string cell_label(const storage_index& map, std::string_view scope, double offset) {
+    const stored_entry* e = cell_entry(map, scope, offset);
     if (!e) return {};
     if (!e->isarray || e->holds_address) return e->name;
-    const double index = e->low + std::floor((offset - e->offset) / entry_size(*e));
-    return e->name + "[" + std::to_string(static_cast<long long>(index)) + "]";
+    const auto index = std::int64_t{e->low} + (static_cast<std::int64_t>(offset) - e->offset) / (e->real ? 8 : 4);
+    return e->name + "[" + std::to_string(index) + "]";
 }
 
 // Whose address a cell that holds one holds.
@@ -78,11 +69,11 @@ std::string held_address(const stored_entry& e) {
 }
 
 struct operand_context {
-    const std::vector<storage_scope>& scopes;
+    const storage_index& map;
     const std::string& scope;
     // "BP-4 (x)": a place with the name of its cell, when it has one.
     std::string named(const std::string& place, double offset, bool in_frame) const {
-        const std::string n = cell_label(scopes, in_frame ? scope : std::string(), offset);
+        const std::string n = cell_label(map, in_frame ? scope : std::string(), offset);
         return n.empty() ? place : place + " (" + n + ")";
     }
 };
@@ -113,7 +104,7 @@ std::string operand_words(const std::string& op, isa::role role, const std::stri
     if (role.what == isa::use::result) return where;
     // A cell that holds an address, read as it is: the address is what goes.
     if (!indirect)
-        if (const stored_entry* held = cell_entry(at.scopes, in_frame ? at.scope : std::string(), offset);
+        if (const stored_entry* held = cell_entry(at.map, in_frame ? at.scope : std::string(), offset);
             held && held->holds_address)
             return "the address held at " + place + ", " + held_address(*held) + ",";
     return "the " + type + " at " + where;
@@ -127,12 +118,12 @@ const isa::instruction* instruction_named(std::string_view name) {
 
 }  // namespace
 
-std::string line_help(const code_line& c, const std::vector<storage_scope>& scopes) {
+std::string line_help(const code_line& c, const storage_index& map) {
     if (!c.label.empty()) return c.label + ": a label, the place a jump or call goes to; it runs nothing itself";
     const isa::instruction* in = c.op.empty() ? nullptr : instruction_named(c.op);
     if (!in) return {};
     const std::string suffix_type = c.suffix == 'r' ? "real" : "integer";
-    const operand_context at{scopes, c.scope};
+    const operand_context at{map, c.scope};
     std::string words;
     const std::string_view help = in->help;
     for (std::size_t i = 0; i < help.size(); ++i) {

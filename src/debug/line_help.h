@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "debug/cells.h"
 #include "debug/code_lines.h"
-#include "debug/info.h"
 
 namespace debug {
 
-// The sentence for `c`, its cells named in `scopes`; empty for a line that
+// The sentence for `c`, its cells named from `map`; empty for a line that
 // is neither a label nor an instruction of the table.
-std::string line_help(const code_line& c, const std::vector<storage_scope>& scopes);
+std::string line_help(const code_line& c, const storage_index& map);
 
 }  // namespace debug

@@ -37,7 +37,8 @@ const char* const arrays =
 struct compiled {
     compilation c;
     std::vector<debug::code_line> code;
-    std::string help(std::size_t line) const { return debug::line_help(code.at(line - 1), c.debug.scopes); }
+    std::string help(std::size_t line) const { return help(code.at(line - 1)); }
+    std::string help(const debug::code_line& l) const { return debug::line_help(l, debug::storage_index(c.debug.scopes)); }
 };
 
 compiled compile_of(const char* source) {
@@ -161,11 +162,11 @@ TEST(line_help, names_the_cell_inside_an_array_and_a_real_and_the_result_slot) {
     c.suffix = 'i';
     // a[3] starts at 8; 16 is inside x, which starts at 12; 32 is no cell.
     c.operands = {"8"};
-    EXPECT_EQ(debug::line_help(c, r.c.debug.scopes), "write.i: writes the integer at address 8 (a[3]) on a line of its own");
+    EXPECT_EQ(r.help(c), "write.i: writes the integer at address 8 (a[3]) on a line of its own");
     c.operands = {"16"};
-    EXPECT_EQ(debug::line_help(c, r.c.debug.scopes), "write.i: writes the integer at address 16 (x) on a line of its own");
+    EXPECT_EQ(r.help(c), "write.i: writes the integer at address 16 (x) on a line of its own");
     c.operands = {"32"};
-    EXPECT_EQ(debug::line_help(c, r.c.debug.scopes), "write.i: writes the integer at address 32 on a line of its own");
+    EXPECT_EQ(r.help(c), "write.i: writes the integer at address 32 on a line of its own");
     // A function's result slot read as it is: where the result goes.
     const compiled d = compile_of(recursive);
     debug::code_line push;
@@ -173,13 +174,14 @@ TEST(line_help, names_the_cell_inside_an_array_and_a_real_and_the_result_slot) {
     push.suffix = 'i';
     push.scope = "down";
     push.operands = {"BP+8"};
-    EXPECT_EQ(debug::line_help(push, d.c.debug.scopes),
+    EXPECT_EQ(d.help(push),
               "push.i: pushes the address held at BP+8 (down), where the result of down goes, on the stack (SP goes "
               "down by 4)");
 }
 
 TEST(line_help, is_empty_for_an_unknown_line_and_marks_a_missing_operand) {
-    const std::vector<debug::storage_scope> none;
+    const std::vector<debug::storage_scope> scopes;
+    const debug::storage_index none(scopes);
     debug::code_line c;
     EXPECT_EQ(debug::line_help(c, none), "");
     c.op = "halt";

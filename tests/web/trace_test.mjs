@@ -211,6 +211,49 @@ test('a window from a later step: frames made before it show what memory held th
   assert.deepEqual(t.memory(20).slice(0, 3).map((c) => [c.addr, c.text]), [[0, '0'], [4, '2'], [8, '0']]);
 });
 
+// Every search from every step, as the page asks them, against the
+// module's own over the whole run: the same step wherever the window
+// decides, and in a window from a later step never a step before it.
+test('seek and seekBack: the module\'s searches, among the steps held', async () => {
+  const m = await ready;
+  const decided = {ahead: 0, behind: 0};
+  for (const source of [recursive, twice, leftover]) {
+    const full = await traced(source);
+    const total = full.end;
+    const later = await traced(source, '', 20);
+    for (let p = 0; p <= total; ++p) {
+      const s = full.step(p);
+      const line = s ? s.source : 0;
+      const depth = s ? s.depth : 0;
+      const targets = [{mode: 'line', line, depth}, {mode: 'into', line, depth}, {mode: 'out', line, depth},
+                       {mode: 'call', depth: 0}, {mode: 'call', depth: 1}, {mode: 'break', lines: [6, 9, 11]}];
+      for (const target of targets) {
+        const ahead = m.seekStep(source, '', 100000, p, target);
+        const behind = m.seekBack(source, '', 100000, p, target);
+        const what = `${JSON.stringify(target)} at ${p}`;
+        assert.equal(full.seek(p, target), ahead, `seek ${what}`);
+        assert.equal(full.seekBack(p, target), behind, `seekBack ${what}`);
+        const a = later.seek(p, target);
+        const b = later.seekBack(p, target);
+        if (a !== null) assert.equal(a, ahead, `later seek ${what}`);
+        if (b !== null) assert.equal(b, behind, `later seekBack ${what}`);
+        if (b !== null && b >= 0) assert.ok(b >= 20);
+        if (a !== null) decided.ahead += 1;
+        if (b !== null) decided.behind += 1;
+      }
+    }
+  }
+  // The later windows decide some searches of each kind themselves.
+  assert.ok(decided.ahead > 100 && decided.behind > 20, JSON.stringify(decided));
+  // From before a window held, or past its end, the window says nothing.
+  const later = await traced(recursive, '', 20);
+  assert.equal(later.seek(19, {mode: 'into', line: 0, depth: 0}), null);
+  assert.equal(later.seekBack(47, {mode: 'into', line: 0, depth: 0}), null);
+  // The first Next line from before any step: past the opening jump.
+  const t = await traced(recursive);
+  assert.equal(t.seek(0, {mode: 'line', line: 0, depth: 0}), 1);
+});
+
 test('nextStop: a line with code, or the next one that has some', async () => {
   const m = await ready;
   const c = m.compile(recursive);
