@@ -276,14 +276,24 @@ const runArgs = () => ({source: state.run.source, input: state.run.input, maxSte
 
 // ---- moves ----
 
-// The first step at or after step `from` (counting from 0) that the module's
-// search `target` stops at, as a position: {p, found}, the end of the run
-// for none, null when stopped on the way.
+// The first step at or after step `from` (counting from 0) that the search
+// `target` stops at, as a position: {p, found}, the end of the run for
+// none, null when stopped on the way.  The steps held are searched first;
+// past them, the module runs the program again to search on.
 async function seekAhead(from, target) {
   if (from >= state.run.total) return {p: state.run.total, found: false};
+  const held = state.trace.seek(from, target);
+  if (held !== null) {
+    const p = held < 0 ? state.run.total : held + 1;
+    return (await reach(p - 1, 1)) ? {p, found: held >= 0} : null;
+  }
+  // Searched up to the window's end; but a breakpoint's hit at the
+  // window's first step needs the step before, which it does not hold.
+  const t = state.trace;
+  const start = from < t.start || from >= t.end || (target.mode === 'break' && from === t.start && from > 0) ? from : t.end;
   setRunning(true);
-  $('step-pos').textContent = `running on from step ${from.toLocaleString('en')}…`;
-  const i = await machine.ask({kind: 'seek', ...runArgs(), from, target});
+  $('step-pos').textContent = `running on from step ${start.toLocaleString('en')}…`;
+  const i = await machine.ask({kind: 'seek', ...runArgs(), from: start, target});
   if (i !== null) setRunning(false);
   if (i === null || !state.run) return null;
   const p = i < 0 ? state.run.total : i + 1;
@@ -291,12 +301,19 @@ async function seekAhead(from, target) {
 }
 
 // The last step before step `before` that `target` stops at, as a
-// position; 0 for none, null when stopped on the way.
+// position; 0 for none, null when stopped on the way.  The steps held
+// first, then the module's search before them.
 async function seekBehind(before, target) {
   if (before <= 0) return 0;
+  const held = state.trace.seekBack(before, target);
+  if (held !== null) return held < 0 ? 0 : (await reach(held, -1)) ? held + 1 : null;
+  // Searched back to the window's start, or to the step after it for a
+  // breakpoint's hit, which needs the step before.
+  const t = state.trace;
+  const end = before > t.end || before <= t.start ? before : target.mode === 'break' && t.start > 0 ? t.start + 1 : t.start;
   setRunning(true);
-  $('step-pos').textContent = `running up to step ${before.toLocaleString('en')}…`;
-  const i = await machine.ask({kind: 'seek-back', ...runArgs(), before, target});
+  $('step-pos').textContent = `running up to step ${end.toLocaleString('en')}…`;
+  const i = await machine.ask({kind: 'seek-back', ...runArgs(), before: end, target});
   if (i !== null) setRunning(false);
   if (i === null || !state.run) return null;
   if (i < 0) return 0;
