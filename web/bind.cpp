@@ -267,17 +267,18 @@ val call_columns(const std::vector<debug::call_record>& calls) {
 val run_value(const debug::run_result& res, bool from_source, bool text = true) {
     val r = val::object();
     val trace = val::array();
+    const val line("line"), wrote("wrote"), source("source"), cell("cell"), value("value"), fp("fp"), out("out");
     for (std::size_t i = 0; text && i < res.trace.size(); ++i) {
         const debug::step& s = res.trace[i];
         val step = val::object();
-        step.set("line", s.line);
-        step.set("wrote", s.wrote);
+        step.set(line, s.line);
+        step.set(wrote, s.wrote);
         if (from_source) {
-            step.set("source", s.source);
-            step.set("cell", s.cell);
-            step.set("value", s.value);
-            step.set("fp", s.fp);
-            step.set("out", s.out);
+            step.set(source, s.source);
+            step.set(cell, s.cell);
+            step.set(value, s.value);
+            step.set(fp, s.fp);
+            step.set(out, s.out);
         }
         trace.call<void>("push", step);
     }
