@@ -80,18 +80,21 @@ val map_value(const std::vector<debug::storage_scope>& map) {
 // 'r' or '', help the sentence of debug::line_help).
 val code_value(const std::vector<debug::code_line>& code, const std::vector<debug::storage_scope>& scopes) {
     const debug::storage_index map(scopes);
+    // The keys made once: a key given as text is made again at each set.
+    const val label("label"), op("op"), suffix("suffix"), text("text"), comment("comment"), scope("scope"),
+        callee("callee"), source("source"), help("help");
     val all = val::array();
     for (const debug::code_line& c : code) {
         val v = val::object();
-        v.set("label", c.label);
-        v.set("op", c.op);
-        v.set("suffix", c.suffix ? std::string(1, c.suffix) : std::string());
-        v.set("text", c.text);
-        v.set("comment", c.comment);
-        v.set("scope", c.scope);
-        v.set("callee", c.callee);
-        v.set("source", c.source);
-        v.set("help", debug::line_help(c, map));
+        v.set(label, c.label);
+        v.set(op, c.op);
+        v.set(suffix, c.suffix ? std::string(1, c.suffix) : std::string());
+        v.set(text, c.text);
+        v.set(comment, c.comment);
+        v.set(scope, c.scope);
+        v.set(callee, c.callee);
+        v.set(source, c.source);
+        v.set(help, debug::line_help(c, map));
         all.call<void>("push", v);
     }
     return all;
@@ -264,17 +267,18 @@ val call_columns(const std::vector<debug::call_record>& calls) {
 val run_value(const debug::run_result& res, bool from_source, bool text = true) {
     val r = val::object();
     val trace = val::array();
+    const val line("line"), wrote("wrote"), source("source"), cell("cell"), value("value"), fp("fp"), out("out");
     for (std::size_t i = 0; text && i < res.trace.size(); ++i) {
         const debug::step& s = res.trace[i];
         val step = val::object();
-        step.set("line", s.line);
-        step.set("wrote", s.wrote);
+        step.set(line, s.line);
+        step.set(wrote, s.wrote);
         if (from_source) {
-            step.set("source", s.source);
-            step.set("cell", s.cell);
-            step.set("value", s.value);
-            step.set("fp", s.fp);
-            step.set("out", s.out);
+            step.set(source, s.source);
+            step.set(cell, s.cell);
+            step.set(value, s.value);
+            step.set(fp, s.fp);
+            step.set(out, s.out);
         }
         trace.call<void>("push", step);
     }

@@ -4,7 +4,9 @@
 // round on a fresh window and alternating which goes first.  Usage:
 //   node bench/web/variables.js SITE [ROUNDS]
 // SITE is a build whose runWindow gives both the steps' text and their
-// columns; web/page/variables.js is read from the tree.
+// columns; web/page/variables.js is read from the tree.  100 positions: 2.56 s
+// against 0.007 s (median of 5 rounds): variables.js read every step
+// before k again at each position, the trace model indexes the writes once.
 const fs = require('fs');
 const path = require('path');
 const vm = require('vm');

@@ -4,7 +4,8 @@
 // of the ratios B/A are printed.  Usage:
 //   node bench/web/windows.js SITE_A SITE_B [ROUNDS]
 // The steps as numbers only (runSteps) against the same build's objects of
-// text (runWindow): B/A 0.78 (median of 11 pairs), the window alone 0.44.
+// text (runWindow) in the build before them: B/A 0.73 (median of 11 pairs),
+// the window alone 0.39.
 const path = require('path');
 
 const [siteA, siteB, rounds = '9'] = process.argv.slice(2);

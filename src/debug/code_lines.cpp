@@ -1,5 +1,6 @@
 #include "debug/code_lines.h"
 
+#include <algorithm>
 #include <set>
 
 namespace debug {
@@ -62,6 +63,7 @@ void each_line(std::string_view text, F f) {
 
 std::vector<std::string> callees(std::string_view assembly) {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(std::count(assembly.begin(), assembly.end(), '\n')) + 1);
     each_line(assembly, [&](std::string_view line) {
         const std::size_t first = line.find_first_not_of(blanks);
         const bool call = first != 0 && first != std::string_view::npos && line.substr(first).starts_with("call");
@@ -72,6 +74,7 @@ std::vector<std::string> callees(std::string_view assembly) {
 
 std::vector<code_line> read_code(std::string_view assembly, const info& d) {
     std::vector<code_line> code;
+    code.reserve(static_cast<std::size_t>(std::count(assembly.begin(), assembly.end(), '\n')) + 1);
     each_line(assembly, [&](std::string_view line) { code.push_back(read_line(line)); });
     std::string main;
     if (!code.empty() && code[0].op == "jump" && !code[0].operands.empty() && code[0].operands[0].starts_with('#'))

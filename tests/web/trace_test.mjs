@@ -254,6 +254,22 @@ test('seek and seekBack: the module\'s searches, among the steps held', async ()
   assert.equal(t.seek(0, {mode: 'line', line: 0, depth: 0}), 1);
 });
 
+// read(a) then d(a), whose write(10 div k) at line 5 (assembly line 4)
+// fails with a = 0: six steps, the last the division.
+const divide = 'program p(input, output);\nvar a: integer;\nprocedure d(k: integer);\nbegin\n  write(10 div k)\nend;\n' +
+  'begin\n  read(a);\n  d(a)\nend.\n';
+
+test('a run that failed stands at the failing step with the state there', async () => {
+  const t = await traced(divide, '0');
+  assert.equal(t.end, 6);
+  assert.equal(t.win.error.source, 5);
+  assert.deepEqual(t.step(6), {line: 4, source: 5, out: 0, depth: 1, stop: true, kind: 0});
+  assert.deepEqual(pane(t, 6, true), [['procedure d, called at line 9', {k: '→ a = 0', $t0: 'not set'}],
+                                      ['globals', {a: '0'}]]);
+  assert.equal(t.wrote(6), '');
+  assert.equal(t.seek(5, {mode: 'line', line: 9, depth: 0}), -1);
+});
+
 test('nextStop: a line with code, or the next one that has some', async () => {
   const m = await ready;
   const c = m.compile(recursive);

@@ -7,8 +7,9 @@
 //   code[i]  assembly line i+1: {label, op, suffix, text, comment, scope, callee, source, help}
 //   stops    the source lines a line step or a breakpoint can stop at, ascending
 //   map      [{name, function, entries: [{name, kind, type, low, high, offset, address}]}]
-// win (runSource / runWindow):
-//   start    the first step held; stdout, the whole run's output
+// win (runSteps, which gives only what follows; runSource and runWindow give
+// it too, beside the steps' text):
+//   start    the first step held; steps, the whole run's count; stdout, its output
 //   columns  one typed array a field, one entry a step from `start` on:
 //            line, source, cell (-1 none), value, real, name (into names, -1 none),
 //            fp, sp, regs (two bits a register set, lowest first: 1 BP, 2 SP), out,
@@ -176,20 +177,22 @@ export class Trace {
     return {text: this.textOf(sc.value[s], sc.real[s] === 1), step: -1};
   }
 
-  // Every named place at position k: [{entry, base, frame}], the globals'
-  // first, then each made frame's, outermost first; frame is the frames()
-  // record, null for a global.
+  // Every named place at position k: {all: [{entry, base, frame}], the
+  // globals' first, then each made frame's, outermost first (frame the
+  // frames() record, null for a global); valued, those that hold values
+  // (not addresses), by base}.
   places(frames) {
-    const out = [];
+    const all = [];
     const main = this.scopes.get('');
-    if (main) for (const e of main.entries) out.push({entry: e, base: e.offset, frame: null});
+    if (main) for (const e of main.entries) all.push({entry: e, base: e.offset, frame: null});
     for (let f = frames.length - 1; f >= 0; --f) {
       const fr = frames[f];
       const scope = this.scopes.get(fr.name);
       if (!fr.made || !scope) continue;
-      for (const e of scope.entries) out.push({entry: e, base: fr.fp + e.offset, frame: fr});
+      for (const e of scope.entries) all.push({entry: e, base: fr.fp + e.offset, frame: fr});
     }
-    return out;
+    const valued = all.filter((p) => !p.entry.address).sort((a, b) => a.base - b.base);
+    return {all, valued};
   }
 
   // The value of a cell of place p at position k: a global holds its
@@ -205,22 +208,28 @@ export class Trace {
   }
 
   // The place and element an address falls in, among cells that hold
-  // values, or null.
-  findPlace(addr, all) {
-    for (const p of all) {
-      const e = p.entry;
-      if (e.address) continue;
-      const size = cellSize(e);
-      if (addr >= p.base && addr < p.base + size * cellCount(e)) {
-        return {place: p, index: isArray(e) ? e.low + Math.floor((addr - p.base) / size) : undefined};
-      }
+  // values, or null.  Storage does not overlap: only the last place
+  // starting at or below the address can hold it.
+  findPlace(addr, places) {
+    const v = places.valued;
+    let lo = 0;
+    let hi = v.length - 1;
+    if (hi < 0 || v[0].base > addr) return null;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (v[mid].base <= addr) lo = mid;
+      else hi = mid - 1;
     }
-    return null;
+    const p = v[lo];
+    const e = p.entry;
+    const size = cellSize(e);
+    if (addr >= p.base + size * cellCount(e)) return null;
+    return {place: p, index: isArray(e) ? e.low + Math.floor((addr - p.base) / size) : undefined};
   }
 
   // A by-address cell: "→ total = 30", "→ a[2] = 7", "→ w" for an array;
   // a function's result has no value in a call until that call stores it.
-  addressCell(p, k, all) {
+  addressCell(p, k, places) {
     const e = p.entry;
     const fr = p.frame;
     // A local that holds an address (an element's) is the call's own, as
@@ -229,7 +238,7 @@ export class Trace {
     const slot = own === null ? this.held(p.base, k) : this.held(p.base, k, own);
     if (!slot) return {text: 'not set', unset: true};
     const addr = Number(slot.text);
-    const t = this.findPlace(addr, all);
+    const t = this.findPlace(addr, places);
     if (t && isArray(e)) return {text: `→ ${t.place.entry.name}`, unset: false};
     let name = `[${addr}]`;
     let v;
@@ -249,14 +258,14 @@ export class Trace {
   // The Variables pane at position k: innermost call first, globals last.
   variables(k, {temps = false} = {}) {
     const frames = this.frames(k);
-    const all = this.places(frames);
+    const places = this.places(frames);
     const j = this.at(k - 1);
     const now = k >= 1 && j >= 0 ? this.cols.cell[j] : -1;
     const cellsOf = (p) => {
       const e = p.entry;
       if (e.kind === 'temporary' && !temps) return [];
       if (e.address) {
-        const v = this.addressCell(p, k, all);
+        const v = this.addressCell(p, k, places);
         return [{name: e.name, addr: p.base, text: v.text, unset: v.unset, now: p.base === now}];
       }
       const out = [];
@@ -269,13 +278,19 @@ export class Trace {
       }
       return out;
     };
+    const byFrame = new Map();
+    for (const p of places.all) {
+      const list = byFrame.get(p.frame);
+      if (list) list.push(p);
+      else byFrame.set(p.frame, [p]);
+    }
     const groups = [];
     for (const fr of frames) {
       if (!fr.made) continue;
-      const cells = all.filter((p) => p.frame === fr).flatMap(cellsOf);
+      const cells = (byFrame.get(fr) || []).flatMap(cellsOf);
       groups.push({title: `${fr.kind} ${fr.name}, called at line ${fr.calledAt}`, kind: fr.kind, cells});
     }
-    groups.push({title: 'globals', kind: 'globals', cells: all.filter((p) => p.frame === null).flatMap(cellsOf)});
+    groups.push({title: 'globals', kind: 'globals', cells: (byFrame.get(null) || []).flatMap(cellsOf)});
     return groups;
   }
 
