@@ -5,7 +5,13 @@
 // Usage: node bundle.js SITE_DIR
 const fs = require('fs');
 const path = require('path');
-const esbuild = require('esbuild');
+let esbuild;
+try {
+  esbuild = require('esbuild');
+} catch (err) {
+  console.error('bundle.js: esbuild is not installed: run npm ci in web/ (scripts/web does)');
+  process.exit(1);
+}
 
 const [site] = process.argv.slice(2);
 const table = path.join(__dirname, '..', 'src', 'lexer', 'keywords.h');

@@ -1071,6 +1071,19 @@ test('the compile happens off the page\'s thread: with the page\'s own compiler 
   fresh.on('pageerror', (e) => errors.push(e.message));
   // The module on the page's thread compiles nothing: each call throws.
   await fresh.evaluateOnNewDocument(() => {
+    // What the page asks of its workers, and their answers, in order.
+    window.workerEvents = [];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (m) {
+      if (m && m.kind) window.workerEvents.push(`post ${m.kind} ${m.kind === 'compile' ? m.source.length : ''}`.trim());
+      if (!this.watched) {
+        this.watched = true;
+        this.addEventListener('message', (e) => {
+          window.workerEvents.push(e.data && e.data.result && e.data.result.listing !== undefined ? 'answer compile' : 'answer');
+        });
+      }
+      return post.call(this, m);
+    };
     window.pageCompiles = 0;
     let made;
     Object.defineProperty(window, 'createMinipas', {
@@ -1094,23 +1107,32 @@ test('the compile happens off the page\'s thread: with the page\'s own compiler 
   await fresh.$eval('#input', (el) => { el.value = '4'; });
   await runAndWait(fresh);
   assert.equal(await fresh.$eval('#output', (el) => el.textContent), '8\n');
-  // Only the latest edit's compile is shown: a long program, then at once a
-  // short one; the long one's compile, still under way, is never shown.
+  // Only the latest edit's compile is shown: a long program, then, while
+  // its compile is under way, a short one, run at once.
   await fresh.evaluate(() => {
     window.said = [];
     new MutationObserver(() => window.said.push(document.getElementById('messages').textContent))
       .observe(document.getElementById('messages'), {childList: true, characterData: true, subtree: true});
   });
   let many = 'program p(input, output);\nvar x: integer;\nbegin\n';
-  for (let i = 0; i < 20000; ++i) many += '  x := x + 1;\n';
+  for (let i = 0; i < 60000; ++i) many += '  x := x + 1;\n';
   many += '  write(x)\nend.\n';
   await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, many);
-  await new Promise((r) => setTimeout(r, 400));
+  await fresh.waitForFunction(() => window.workerEvents.some((e) => e.startsWith('post compile')) &&
+                                    window.workerEvents.at(-1).startsWith('post compile'));
   await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, reading);
-  await fresh.waitForFunction(() => /call\.i/.test(document.getElementById('assembly').textContent), {timeout: 60000});
-  await new Promise((r) => setTimeout(r, 1500));
+  await fresh.$eval('#input', (el) => { el.value = '3'; });
+  await runAndWait(fresh);
+  assert.equal(await fresh.$eval('#output', (el) => el.textContent), '3\n');
+  // The long program's compile was asked, then the short one's, and only
+  // then did the long one's answer come: it was under way, and not shown.
+  const events = await fresh.evaluate(() => window.workerEvents.filter((e) => e.startsWith('post compile') || e.startsWith('answer compile')));
+  const longAsked = events.lastIndexOf(`post compile ${many.length}`);
+  const shortAsked = events.indexOf(`post compile ${reading.length}`, longAsked);
+  assert.ok(longAsked >= 0 && shortAsked > longAsked, events.join(', '));
+  assert.ok(events.indexOf('answer compile', longAsked) > shortAsked, events.join(', '));
   const said = await fresh.evaluate(() => window.said.filter((t) => t.startsWith('Compiled')));
-  assert.deepEqual([...new Set(said)], ['Compiled: 12 lines of assembly.']);
+  assert.ok(said.every((t) => t === 'Compiled: 12 lines of assembly.'), said.join(' | '));
   assert.equal(await fresh.evaluate(() => window.pageCompiles), 0);
   assert.deepEqual(errors, []);
   await fresh.close();
