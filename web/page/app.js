@@ -3,7 +3,7 @@
 // file wires the views to the session: events, keys and start-up.
 import {SourceView} from './source_view.js';
 import {AssemblyView} from './assembly_view.js';
-import {notice, setUpTabs} from './messages_view.js';
+import {message, notice, setUpTabs} from './messages_view.js';
 import {setUpLayout} from './layout.js';
 import * as Share from './share.js';
 import {state, attach, compile, compileSoon, paint, run, stop, clearRun, stepBy, stepInstruction, continueTo,
@@ -124,15 +124,13 @@ async function share() {
   const code = await Share.pack(JSON.stringify({source: source.text, input: $('input').value}));
   const url = location.href.split('#')[0] + Share.prefix + code;
   history.replaceState(null, '', url);
+  showTab('messages-box');
   try {
     await navigator.clipboard.writeText(url);
-    notice('');
-    showTab('messages-box');
-    $('messages').textContent = `Copied: this page's address now holds your program and its input (${url.length} characters).`;
+    message(`Copied: this page's address now holds your program and its input (${url.length} characters).`, true);
   } catch (err) {
-    $('messages').textContent = `This page's address now holds your program and its input (${url.length} characters): copy it from the address bar.`;
+    message(`This page's address now holds your program and its input (${url.length} characters): copy it from the address bar.`, true);
   }
-  $('messages').className = 'ok';
 }
 
 // Loads the program and input of a shared address; false when it holds none.
