@@ -209,6 +209,8 @@ test('a run with input shows the output; three steps reach the multiplication', 
   assert.deepEqual(await sourceWith('current'), [5]);
   assert.deepEqual(await rowsWith('next'), [5]);
   assert.deepEqual(await sourceWith('next'), [5]);
+  // The line under the assembly says what runs next.
+  assert.equal(await text('#asm-help'), 'Runs next: mov.i: copies the integer at address 8 ($t0) to address 4 (y)');
   // Said on the page, in one line.
   assert.equal(await page.$eval('#marks-legend', (el) => el.textContent.replace(/\s+/g, ' ').trim()), 'just run runs next');
   await page.click('#forward');
@@ -1264,6 +1266,10 @@ test('the layout for stepping: at 1280x720 the sample stepped into power, and be
     assert.ok(f.messagesWhole, `${w}: the explanation does not show whole: ${said.join('\n')}`);
     assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
     assert.match(await text('#stale'), /last version that did, not of the text in the editor/);
+    // Nothing left of the run the edit cleared.
+    assert.equal(await text('#asm-help'), 'Point at an instruction to see what it does.');
+    assert.equal(await text('#step-pos'), 'no trace');
+    assert.deepEqual(await rowsWith('current'), []);
     assert.deepEqual(f.outside, [], `${w}: cut off at the error`);
   }
   await page.setViewport({width: 1400, height: 820});

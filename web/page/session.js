@@ -488,9 +488,10 @@ export function showStep() {
   drawStepper();
   paint();
   if (cur) reveal(cur.line);
-  // Unless the student points at another, the instruction to run next.
+  // Unless the student points at another, the instruction to run next;
+  // with no run, nothing.
   const next = upcoming();
-  if (!state.hover && next) views.assembly.explain(next.line, 'Runs next: ');
+  if (!state.hover) views.assembly.explain(next ? next.line : 0, 'Runs next: ');
 }
 
 // Scrolls an assembly line and its source line into view.
