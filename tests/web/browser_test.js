@@ -5,8 +5,11 @@
 // recursive function and read its frames by name, check the layout at two
 // window sizes; step by lines, into and out of calls and back, stop at
 // breakpoints, past the first 100,000 steps too, read an instruction's help,
-// use the keys, open a shared address; saves screenshots of the page in
-// build-web (playground-steps.png is the README's).
+// use the keys, open a shared address; compile with the page's own
+// compiler failing, load and run with the network cut off, measure the
+// layout for stepping, resize the panes, use the editor's own keys; saves
+// screenshots of the page in build-web (playground-steps.png and
+// playground-1024.png are the README's, playground-1280.png the guide's).
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
 const assert = require('node:assert/strict');
