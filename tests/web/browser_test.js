@@ -1358,3 +1358,25 @@ test('the editor\'s own keys: undo and redo, and search, which Escape closes bef
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'assembly');
 });
+
+test('Stop while Run waits for its compile: nothing is run, and the page says so after the compile', async () => {
+  let many = 'program p(input, output);\nvar x: integer;\nbegin\n';
+  for (let i = 0; i < 60000; ++i) many += '  x := x + 1;\n';
+  many += '  write(x)\nend.\n';
+  await setProgram(many);
+  await page.click('#run');
+  // Busy from the click: Stop is there before the compile answers.
+  assert.equal(await page.$eval('#stop', (el) => el.hidden), false);
+  assert.equal(await text('#run'), 'Running…');
+  await page.click('#stop');
+  assert.equal(await text('#messages'), 'Stopped: the program was not run.');
+  // The compile's answer comes, and shows its assembly, but runs nothing.
+  await page.waitForFunction(() => document.querySelectorAll('#assembly .row').length > 100000, {timeout: 60000});
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await text('#messages'), 'Stopped: the program was not run.');
+  assert.equal(await text('#step-pos'), 'no trace');
+  assert.equal(await text('#output'), '');
+  assert.equal(await page.$eval('#run', (el) => el.disabled), false);
+  await load(doubling, '2');
+  assert.equal(await text('#output'), '4\n');
+});

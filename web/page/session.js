@@ -173,8 +173,12 @@ export async function run() {
   state.starting = true;
   const c = await compile();
   state.starting = false;
-  // Stopped while it compiled: nothing more to do.
-  if (runId !== state.runs) return;
+  if (runId !== state.runs) {
+    // Stopped while it compiled: said again over what the compile said,
+    // unless another run has begun.
+    if (!state.running) say('Stopped: the program was not run.');
+    return;
+  }
   if (!c || c.status !== 0) {
     setRunning(false);
     if (c) say(c.stderr.trimEnd() + '\nNothing was run: the program does not compile.');
@@ -191,12 +195,14 @@ export async function run() {
 export function stop() {
   if (!state.running) return;
   const stepping = state.run !== null;
+  const compiling = state.starting;
   state.runs += 1;
-  if (state.starting) ended();
+  if (compiling) ended();
   machine.stop();
   setRunning(false);
   clearTrace();
-  say(stepping ? 'Stopped: the run to the step asked for was ended; Run again to step through the program.'
+  say(compiling ? 'Stopped: the program was not run.'
+    : stepping ? 'Stopped: the run to the step asked for was ended; Run again to step through the program.'
     : 'Stopped: the run was ended before it finished, and its output is lost.');
 }
 
