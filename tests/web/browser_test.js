@@ -5,8 +5,11 @@
 // recursive function and read its frames by name, check the layout at two
 // window sizes; step by lines, into and out of calls and back, stop at
 // breakpoints, past the first 100,000 steps too, read an instruction's help,
-// use the keys, open a shared address; saves screenshots of the page in
-// build-web (playground-steps.png is the README's).
+// use the keys, open a shared address; compile with the page's own
+// compiler failing, load and run with the network cut off, measure the
+// layout for stepping, resize the panes, use the editor's own keys; saves
+// screenshots of the page in build-web (playground-steps.png and
+// playground-1024.png are the README's, playground-1280.png the guide's).
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -209,6 +212,8 @@ test('a run with input shows the output; three steps reach the multiplication', 
   assert.deepEqual(await sourceWith('current'), [5]);
   assert.deepEqual(await rowsWith('next'), [5]);
   assert.deepEqual(await sourceWith('next'), [5]);
+  // The line under the assembly says what runs next.
+  assert.equal(await text('#asm-help'), 'Runs next: mov.i: copies the integer at address 8 ($t0) to address 4 (y)');
   // Said on the page, in one line.
   assert.equal(await page.$eval('#marks-legend', (el) => el.textContent.replace(/\s+/g, ' ').trim()), 'just run runs next');
   await page.click('#forward');
@@ -1264,6 +1269,10 @@ test('the layout for stepping: at 1280x720 the sample stepped into power, and be
     assert.ok(f.messagesWhole, `${w}: the explanation does not show whole: ${said.join('\n')}`);
     assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
     assert.match(await text('#stale'), /last version that did, not of the text in the editor/);
+    // Nothing left of the run the edit cleared.
+    assert.equal(await text('#asm-help'), 'Point at an instruction to see what it does.');
+    assert.equal(await text('#step-pos'), 'no trace');
+    assert.deepEqual(await rowsWith('current'), []);
     assert.deepEqual(f.outside, [], `${w}: cut off at the error`);
   }
   await page.setViewport({width: 1400, height: 820});
@@ -1348,4 +1357,26 @@ test('the editor\'s own keys: undo and redo, and search, which Escape closes bef
   assert.equal(await page.evaluate(() => document.activeElement.closest('.cm-editor') !== null), true);
   await page.keyboard.press('Escape');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'assembly');
+});
+
+test('Stop while Run waits for its compile: nothing is run, and the page says so after the compile', async () => {
+  let many = 'program p(input, output);\nvar x: integer;\nbegin\n';
+  for (let i = 0; i < 60000; ++i) many += '  x := x + 1;\n';
+  many += '  write(x)\nend.\n';
+  await setProgram(many);
+  await page.click('#run');
+  // Busy from the click: Stop is there before the compile answers.
+  assert.equal(await page.$eval('#stop', (el) => el.hidden), false);
+  assert.equal(await text('#run'), 'Running…');
+  await page.click('#stop');
+  assert.equal(await text('#messages'), 'Stopped: the program was not run.');
+  // The compile's answer comes, and shows its assembly, but runs nothing.
+  await page.waitForFunction(() => document.querySelectorAll('#assembly .row').length > 100000, {timeout: 60000});
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await text('#messages'), 'Stopped: the program was not run.');
+  assert.equal(await text('#step-pos'), 'no trace');
+  assert.equal(await text('#output'), '');
+  assert.equal(await page.$eval('#run', (el) => el.disabled), false);
+  await load(doubling, '2');
+  assert.equal(await text('#output'), '4\n');
 });

@@ -184,6 +184,11 @@ test('arrays by element, a whole array and an element by address, reals as the m
   const inside = t.variables(t.end - 4).find((g) => g.kind === 'procedure');
   assert.equal(inside.title, 'procedure s, called at line 15');
   assert.deepEqual(Object.fromEntries(inside.cells.map((c) => [c.name, c.text])), {v: '→ a[2] = 5', w: '→ a', r: '1.5'});
+  // A real written, in the machine's words: read(x), then r := 1.5 in s.
+  assert.equal(t.wrote(2), 'x=2.5');
+  const rStep = [...Array(t.end).keys()].map((i) => i + 1).find((k) => t.compiled.code[t.step(k).line - 1].op === 'mov' &&
+                                                                    t.compiled.code[t.step(k).line - 1].suffix === 'r');
+  assert.equal(t.wrote(rStep), 'r=1.5');
   // w[2] := v stores 5 where it was: the run ends with a as before.
   assert.deepEqual(pane(t, t.end).at(-1)[1], {'a[1]': '0', 'a[2]': '5', 'a[3]': '0', x: '2.5', i: '2'});
 });

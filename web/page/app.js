@@ -3,11 +3,12 @@
 // file wires the views to the session: events, keys and start-up.
 import {SourceView} from './source_view.js';
 import {AssemblyView} from './assembly_view.js';
-import {notice, setUpTabs} from './messages_view.js';
+import {message, notice, setUpTabs} from './messages_view.js';
 import {setUpLayout} from './layout.js';
 import * as Share from './share.js';
-import {state, attach, compile, compileSoon, paint, run, stop, clearRun, stepBy, stepInstruction, continueTo,
-        runToCaret, toggleBreak, showStep, setHover, setPick, currentAsmLine, isReadyToContinue} from './session.js';
+import {state, attach, compile, compileSoon, paint, run, stop, clearRun, showStep, setHover, setPick, currentAsmLine,
+        isReadyToContinue} from './session.js';
+import {stepBy, stepInstruction, continueTo, runToCaret, toggleBreak} from './stepper.js';
 
 // The module on the page's thread, which writes reals as the machine does:
 // loading before the views are made, as the compile worker does.
@@ -53,7 +54,7 @@ $('back-line').addEventListener('click', () => stepBy('line', true));
 $('back-into').addEventListener('click', () => stepBy('into', true));
 $('back-out').addEventListener('click', () => stepBy('out', true));
 $('continue').addEventListener('click', () => continueTo(0));
-$('run-to').addEventListener('click', runToCaret);
+$('run-to').addEventListener('click', () => runToCaret(source.caretLine()));
 asmBox.addEventListener('focus', () => { if (!state.hover) assembly.explain(currentAsmLine()); });
 
 // ---- keys ----
@@ -72,7 +73,7 @@ document.addEventListener('keydown', (e) => {
       else act = isReadyToContinue() ? () => continueTo(0) : run;
       break;
     case 'F9': act = () => toggleBreak(source.caretLine()); break;
-    case 'F10': act = e.ctrlKey ? runToCaret : () => stepBy('line', e.shiftKey); break;
+    case 'F10': act = e.ctrlKey ? () => runToCaret(source.caretLine()) : () => stepBy('line', e.shiftKey); break;
     case 'F11': act = () => stepBy(e.shiftKey ? 'out' : 'into'); break;
     case 'ArrowRight': case 'ArrowDown': if (inAsm) act = () => stepInstruction(1); break;
     case 'ArrowLeft': case 'ArrowUp': if (inAsm) act = () => stepInstruction(-1); break;
@@ -124,15 +125,13 @@ async function share() {
   const code = await Share.pack(JSON.stringify({source: source.text, input: $('input').value}));
   const url = location.href.split('#')[0] + Share.prefix + code;
   history.replaceState(null, '', url);
+  showTab('messages-box');
   try {
     await navigator.clipboard.writeText(url);
-    notice('');
-    showTab('messages-box');
-    $('messages').textContent = `Copied: this page's address now holds your program and its input (${url.length} characters).`;
+    message(`Copied: this page's address now holds your program and its input (${url.length} characters).`, true);
   } catch (err) {
-    $('messages').textContent = `This page's address now holds your program and its input (${url.length} characters): copy it from the address bar.`;
+    message(`This page's address now holds your program and its input (${url.length} characters): copy it from the address bar.`, true);
   }
-  $('messages').className = 'ok';
 }
 
 // Loads the program and input of a shared address; false when it holds none.

@@ -1,9 +1,11 @@
 // The page's state and what changes it: the compile shown, the marks on
-// both panes, the last run and the step the page stands at, the moves
-// between steps and the breakpoints.  Views draw; the workers compile and
-// run; the trace model says what each pane holds at a step.
+// both panes, the last run and the step the page stands at (the moves
+// between steps and the breakpoints are stepper.js's).  Views draw; the
+// workers compile and run; the trace model says what each pane holds at a
+// step.
 import {Compiler, Machine} from './workers.js';
-import {Trace, nextStop} from './trace.js';
+import {Trace} from './trace.js';
+import {placeBreaks} from './stepper.js';
 import {message, listing} from './messages_view.js';
 import {drawOutput, drawVariables, drawMemory, drawWrote} from './state_views.js';
 
@@ -40,7 +42,7 @@ export function attach(v) {
   views = v;
 }
 
-function say(text, ok) {
+export function say(text, ok) {
   message(text, ok);
   state.said = true;
   if (!ok) views.showTab('messages-box');
@@ -146,7 +148,7 @@ function maxSteps() {
   return DEFAULT_STEPS;
 }
 
-function setRunning(on) {
+export function setRunning(on) {
   state.running = on;
   $('run').disabled = on || !state.module;
   $('run').textContent = on ? 'Running…' : 'Run';
@@ -171,8 +173,12 @@ export async function run() {
   state.starting = true;
   const c = await compile();
   state.starting = false;
-  // Stopped while it compiled: nothing more to do.
-  if (runId !== state.runs) return;
+  if (runId !== state.runs) {
+    // Stopped while it compiled: said again over what the compile said,
+    // unless another run has begun.
+    if (!state.running) say('Stopped: the program was not run.');
+    return;
+  }
   if (!c || c.status !== 0) {
     setRunning(false);
     if (c) say(c.stderr.trimEnd() + '\nNothing was run: the program does not compile.');
@@ -189,12 +195,14 @@ export async function run() {
 export function stop() {
   if (!state.running) return;
   const stepping = state.run !== null;
+  const compiling = state.starting;
   state.runs += 1;
-  if (state.starting) ended();
+  if (compiling) ended();
   machine.stop();
   setRunning(false);
   clearTrace();
-  say(stepping ? 'Stopped: the run to the step asked for was ended; Run again to step through the program.'
+  say(compiling ? 'Stopped: the program was not run.'
+    : stepping ? 'Stopped: the run to the step asked for was ended; Run again to step through the program.'
     : 'Stopped: the run was ended before it finished, and its output is lost.');
 }
 
@@ -249,16 +257,16 @@ export function clearRun() {
 }
 
 // The step taken last at position p, when the window holds it.
-const stepAt = (p) => (state.trace && p >= 1 ? state.trace.step(p) : null);
+export const stepAt = (p) => (state.trace && p >= 1 ? state.trace.step(p) : null);
 // The step just taken, and the one to take next.
-const current = () => stepAt(state.step);
+export const current = () => stepAt(state.step);
 const upcoming = () => (state.run && state.step < state.run.total ? stepAt(state.step + 1) : null);
 
 // Makes the window hold step i (counting from 0), running the program again
 // from its start: the machine is deterministic, so the steps are the same.
 // Going forward the window starts just before i (the next step is marked
 // too), going back it ends at i, and a jump puts i in its middle.
-async function reach(i, direction) {
+export async function reach(i, direction) {
   if (stepAt(i + 1) && (i === 0 || stepAt(i) || direction < 0)) return true;
   const size = state.run.windowSize;
   let from = direction > 0 ? i - 1 : direction < 0 ? i - size + 2 : i - Math.floor(size / 2);
@@ -272,188 +280,10 @@ async function reach(i, direction) {
   return stepAt(i + 1) !== null;
 }
 
-const runArgs = () => ({source: state.run.source, input: state.run.input, maxSteps: state.run.maxSteps});
+export const runArgs = () => ({source: state.run.source, input: state.run.input, maxSteps: state.run.maxSteps});
 
-// ---- moves ----
-
-// The first step at or after step `from` (counting from 0) that the search
-// `target` stops at, as a position: {p, found}, the end of the run for
-// none, null when stopped on the way.  The steps held are searched first;
-// past them, the module runs the program again to search on.
-async function seekAhead(from, target) {
-  if (from >= state.run.total) return {p: state.run.total, found: false};
-  const held = state.trace.seek(from, target);
-  if (held !== null) {
-    const p = held < 0 ? state.run.total : held + 1;
-    return (await reach(p - 1, 1)) ? {p, found: held >= 0} : null;
-  }
-  // Searched up to the window's end; but a breakpoint's hit at the
-  // window's first step needs the step before, which it does not hold.
-  const t = state.trace;
-  const start = from < t.start || from >= t.end || (target.mode === 'break' && from === t.start && from > 0) ? from : t.end;
-  setRunning(true);
-  $('step-pos').textContent = `running on from step ${start.toLocaleString('en')}…`;
-  const i = await machine.ask({kind: 'seek', ...runArgs(), from: start, target});
-  if (i !== null) setRunning(false);
-  if (i === null || !state.run) return null;
-  const p = i < 0 ? state.run.total : i + 1;
-  return (await reach(p - 1, 1)) ? {p, found: i >= 0} : null;
-}
-
-// The last step before step `before` that `target` stops at, as a
-// position; 0 for none, null when stopped on the way.  The steps held
-// first, then the module's search before them.
-async function seekBehind(before, target) {
-  if (before <= 0) return 0;
-  const held = state.trace.seekBack(before, target);
-  if (held !== null) return held < 0 ? 0 : (await reach(held, -1)) ? held + 1 : null;
-  // Searched back to the window's start, or to the step after it for a
-  // breakpoint's hit, which needs the step before.
-  const t = state.trace;
-  const end = before > t.end || before <= t.start ? before : target.mode === 'break' && t.start > 0 ? t.start + 1 : t.start;
-  setRunning(true);
-  $('step-pos').textContent = `running up to step ${end.toLocaleString('en')}…`;
-  const i = await machine.ask({kind: 'seek-back', ...runArgs(), before: end, target});
-  if (i !== null) setRunning(false);
-  if (i === null || !state.run) return null;
-  if (i < 0) return 0;
-  return (await reach(i, -1)) ? i + 1 : null;
-}
-
-// The line and call depth of the current position: where a step starts from.
-function here() {
-  const s = current();
-  return s ? {line: s.source, depth: s.depth} : {line: 0, depth: 0};
-}
-
-// Back by the units of the steps forward: to the first step of the
-// previous line (at this depth or shallower, or at any depth), or to the
-// call of this subprogram.
-async function backBy(unit) {
-  const h = here();
-  if (unit === 'out') return seekBehind(state.step - 1, {mode: 'call', depth: h.depth - 1});
-  const q = await seekBehind(state.step - 1, {mode: unit, line: h.line, depth: h.depth});
-  if (!q) return q;
-  // That line's last step; its first is the first a search stops at after
-  // the last step that would end the line from there.
-  const {source: line, depth} = stepAt(q);
-  const end = await seekBehind(q - 1, {mode: unit, line, depth});
-  if (end === null) return null;
-  const first = await seekAhead(end, {mode: 'into', line: 0, depth: 0});
-  if (first === null) return null;
-  return first.found && first.p < q ? first.p : q;
-}
-
-// Every move goes through here: one at a time, and the page shows where it
-// landed.
-async function move(how) {
-  if (!state.run || state.moving || state.running) return;
-  state.moving = true;
-  document.body.dataset.busy = 'step';
-  state.said = false;
-  try {
-    const p = await how();
-    if (p === null || p === undefined || !state.run) return;
-    if (p > 0 && !stepAt(p) && !(await reach(p - 1, 0))) return;
-    state.step = p;
-    // What the move found, or else what the run said.
-    if (!state.said) say(...state.run.summary);
-    showStep();
-  } finally {
-    state.moving = false;
-    delete document.body.dataset.busy;
-    drawStepper();
-  }
-}
-
-// unit: 'line' (over calls), 'into' or 'out'; back: backwards.
-export function stepBy(unit, back) {
-  if (!state.run) return Promise.resolve();
-  if (back) return move(() => backBy(unit));
-  const h = here();
-  if (unit === 'out' && h.depth === 0) {
-    say('Out: the main program has no caller to go back to.');
-    return Promise.resolve();
-  }
-  return move(async () => {
-    const found = await seekAhead(state.step, {mode: unit, line: h.line, depth: h.depth});
-    return found && found.p;
-  });
-}
-
-export function stepInstruction(by) {
-  return move(async () => Math.max(0, Math.min(state.run.total, state.step + by)));
-}
-
-// ", in function down" for a step inside a subprogram.
-function where(p) {
-  const f = state.trace.frames(p)[0];
-  return f ? `, in ${f.kind} ${f.name}` : '';
-}
-
-// To the next breakpoint, or with `line` the next visit of that line too.
-export function continueTo(line) {
-  return move(async () => {
-    const lines = new Set(state.breaks);
-    if (line) lines.add(line);
-    const found = await seekAhead(state.step, {mode: 'break', lines: [...lines]});
-    if (found === null) return null;
-    const {p} = found;
-    const at = found.found ? stepAt(p).source : 0;
-    if (!found.found) {
-      say(`No breakpoint${line ? ` and no visit of line ${line}` : ''} on the way: the run went to its end.`, true);
-    } else if (state.breaks.has(at) && at !== line) {
-      say(`Breakpoint on line ${at} hit at step ${p.toLocaleString('en')}${where(p)}.`, true);
-    } else {
-      say(`At line ${line}, step ${p.toLocaleString('en')}${where(p)}.`, true);
-    }
-    return p;
-  });
-}
-
-// Run to the caret's line or, on a line that makes no instruction, to the
-// next that does.
-export function runToCaret() {
-  if (!state.run) return Promise.resolve();
-  const line = views.source.caretLine();
-  const to = nextStop(state.good, line);
-  if (!to) {
-    say(`Line ${line} and the lines after it make no instruction to run to.`);
-    return Promise.resolve();
-  }
-  return continueTo(to);
-}
-
-// ---- breakpoints ----
-
-// A breakpoint goes on the line itself or, on a line that makes no
-// instruction to stop at, on the next one that does; it says so.
-export function toggleBreak(line) {
-  if (state.breaks.has(line)) {
-    state.breaks.delete(line);
-    paint();
-    return;
-  }
-  const to = nextStop(state.good, line);
-  if (!to) {
-    say(`No breakpoint: line ${line} and the lines after it make no instruction to stop at.`);
-    return;
-  }
-  state.breaks.add(to);
-  if (to !== line) say(`Line ${line} makes no instruction: its breakpoint is on line ${to}, the next that does.`, true);
-  paint();
-}
-
-// After a compile the lines may have moved: each breakpoint goes on to the
-// next line that stops, and one past the last such line goes.
-function placeBreaks() {
-  const moved = new Set();
-  for (const l of state.breaks) {
-    const to = nextStop(state.good, l);
-    if (to) moved.add(to);
-  }
-  state.breaks = moved;
-}
+// Asks the run worker; null when the answer is not waited for any more.
+export const ask = (request) => machine.ask(request);
 
 // ---- showing a step ----
 
@@ -488,9 +318,10 @@ export function showStep() {
   drawStepper();
   paint();
   if (cur) reveal(cur.line);
-  // Unless the student points at another, the instruction to run next.
+  // Unless the student points at another, the instruction to run next;
+  // with no run, nothing.
   const next = upcoming();
-  if (!state.hover && next) views.assembly.explain(next.line, 'Runs next: ');
+  if (!state.hover) views.assembly.explain(next ? next.line : 0, 'Runs next: ');
 }
 
 // Scrolls an assembly line and its source line into view.

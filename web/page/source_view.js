@@ -68,7 +68,6 @@ const isWord = (c) => (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 
 export class SourceView {
   // on: {edit(), breakpoint(line), hover(line or 0), pick(line), escape()}
   constructor(host, on) {
-    this.on = on;
     const lineMarks = gutter({
       class: 'cm-breakpoints',
       lineMarker: (view, block) => {
