@@ -8,6 +8,8 @@
 #include <string>
 #include <limits>
 
+#include "debug/code_lines.h"
+#include "debug/line_help.h"
 #include "debug/session.h"
 #include "explain/explain.h"
 #include "isa/isa.h"
@@ -73,6 +75,56 @@ val map_value(const std::vector<debug::storage_scope>& map) {
     return scopes;
 }
 
+// Each assembly line as the page shows it: {label, op, suffix, text,
+// comment, scope, callee, source, help} (see debug::code_line; suffix 'i',
+// 'r' or '', help the sentence of debug::line_help).
+val code_value(const std::vector<debug::code_line>& code, const std::vector<debug::storage_scope>& scopes) {
+    const debug::storage_index map(scopes);
+    // The keys made once: a key given as text is made again at each set.
+    const val label("label"), op("op"), suffix("suffix"), text("text"), comment("comment"), scope("scope"),
+        callee("callee"), source("source"), help("help");
+    val all = val::array();
+    for (const debug::code_line& c : code) {
+        val v = val::object();
+        v.set(label, c.label);
+        v.set(op, c.op);
+        v.set(suffix, c.suffix ? std::string(1, c.suffix) : std::string());
+        v.set(text, c.text);
+        v.set(comment, c.comment);
+        v.set(scope, c.scope);
+        v.set(callee, c.callee);
+        v.set(source, c.source);
+        v.set(help, debug::line_help(c, map));
+        all.call<void>("push", v);
+    }
+    return all;
+}
+
+struct placed_line {
+    int line, column;
+    std::string text;
+};
+
+// The "program.pas:LINE:COLUMN: KIND: TEXT" lines of the explanations or
+// the warnings, which take that form, as numbers and text.
+std::vector<placed_line> placed(const std::string& lines, const std::string& kind) {
+    std::vector<placed_line> all;
+    const std::string head = "program.pas:";
+    const std::string tag = ": " + kind + ": ";
+    std::istringstream in(lines);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.starts_with(head)) continue;
+        int line = 0, column = 0;
+        char colon = 0;
+        std::istringstream at(l.substr(head.size()));
+        if (!(at >> line >> colon >> column) || colon != ':') continue;
+        const std::size_t rest = head.size() + static_cast<std::size_t>(at.tellg());
+        if (l.compare(rest, tag.size(), tag) != 0) continue;
+        all.push_back({line, column, l.substr(rest + tag.size())});
+    }
+    return all;
+}
+
 // As `minipas SOURCE out.asm`: status, file, standard output, standard error,
 // and the source line of each line of the file (0 for none).  A compile
 // error also comes as data: its message and its line (0 for any other stop).
@@ -80,6 +132,10 @@ val map_value(const std::vector<debug::storage_scope>& map) {
 // the page's own line.  `explanation` holds the lines minipas-vm adds after
 // an error, `warnings` its warnings after a good compile (the source named
 // program.pas in both).  `as_defined` compiles as minipas --as-defined.
+// Besides: `code`, each assembly line as data (code_value); `stops`, the
+// source lines a line step or a breakpoint can stop at, ascending;
+// `errorAt`, {line, column, message} of the explanation's caret (null
+// without one); `warningList`, [{line, column, text}] of the warnings.
 val compile_source(const std::string& source, bool as_defined) {
     std::stringbuf in(source, std::ios::in);
     capped_buffer assembly, listing;
@@ -103,8 +159,33 @@ val compile_source(const std::string& source, bool as_defined) {
     r.set("errorLine", c.line);
     r.set("lines", lines);
     r.set("map", map_value(c.debug.scopes));
-    r.set("explanation", explain(c, source, "program.pas"));
-    r.set("warnings", c.status == 0 ? warnings(source, "program.pas") : std::string());
+    const std::string explanation = explain(c, source, "program.pas");
+    const std::string warned = c.status == 0 ? warnings(source, "program.pas") : std::string();
+    r.set("explanation", explanation);
+    r.set("warnings", warned);
+    const std::vector<debug::code_line> code = debug::read_code(c.assembly, c.debug);
+    r.set("code", code_value(code, c.debug.scopes));
+    val stops = val::array();
+    for (int line : debug::stop_lines(code)) stops.call<void>("push", line);
+    r.set("stops", stops);
+    r.set("errorAt", val::null());
+    for (const placed_line& p : placed(explanation, "error")) {
+        val e = val::object();
+        e.set("line", p.line);
+        e.set("column", p.column);
+        e.set("message", p.text);
+        r.set("errorAt", e);
+        break;
+    }
+    val list = val::array();
+    for (const placed_line& p : placed(warned, "warning")) {
+        val w = val::object();
+        w.set("line", p.line);
+        w.set("column", p.column);
+        w.set("text", p.text);
+        list.call<void>("push", w);
+    }
+    r.set("warningList", list);
     return r;
 }
 
@@ -125,29 +206,98 @@ val bytes(const std::string& b) {
         .call<val>("slice");
 }
 
+// One number of each of `items` as a typed array of T (Int32Array for
+// int, Float64Array for double, Uint8Array for unsigned char).
+template <class T, class Item, class Get>
+val column(const std::vector<Item>& items, Get get) {
+    std::vector<T> v;
+    v.reserve(items.size());
+    for (const Item& i : items) v.push_back(static_cast<T>(get(i)));
+    return val(emscripten::typed_memory_view(v.size(), v.data())).call<val>("slice");
+}
+
+val strings(const std::vector<std::string>& all) {
+    val v = val::array();
+    for (const std::string& s : all) v.call<void>("push", s);
+    return v;
+}
+
+// The steps as numbers, one typed array a field (see debug::step): line,
+// source, cell, value, real, name, fp, sp, regs, out, kind (0 other, 1
+// call, 2 enter, 3 return, 4 the opening jump), event (0 none, 1 a jump
+// taken, 2 not taken, 3 output), stop, frame.
+val step_columns(const std::vector<debug::step>& t) {
+    using s = debug::step;
+    val c = val::object();
+    c.set("line", column<int>(t, [](const s& x) { return x.line; }));
+    c.set("source", column<int>(t, [](const s& x) { return x.source; }));
+    c.set("cell", column<double>(t, [](const s& x) { return x.cell; }));
+    c.set("value", column<double>(t, [](const s& x) { return x.value; }));
+    c.set("real", column<unsigned char>(t, [](const s& x) { return x.real; }));
+    c.set("name", column<int>(t, [](const s& x) { return x.name; }));
+    c.set("fp", column<int>(t, [](const s& x) { return x.fp; }));
+    c.set("sp", column<int>(t, [](const s& x) { return x.sp; }));
+    c.set("regs", column<unsigned char>(t, [](const s& x) { return x.regs; }));
+    c.set("out", column<double>(t, [](const s& x) { return x.out; }));
+    c.set("kind", column<unsigned char>(t, [](const s& x) { return static_cast<int>(x.kind); }));
+    c.set("event", column<unsigned char>(t, [](const s& x) { return static_cast<int>(x.event); }));
+    c.set("stop", column<unsigned char>(t, [](const s& x) { return x.stop; }));
+    c.set("frame", column<int>(t, [](const s& x) { return x.frame; }));
+    return c;
+}
+
+// The window's calls (see debug::call_record), one typed array a field.
+val call_columns(const std::vector<debug::call_record>& calls) {
+    using k = debug::call_record;
+    val c = val::object();
+    c.set("parent", column<int>(calls, [](const k& x) { return x.parent; }));
+    c.set("callee", column<int>(calls, [](const k& x) { return x.callee; }));
+    c.set("line", column<int>(calls, [](const k& x) { return x.line; }));
+    c.set("source", column<int>(calls, [](const k& x) { return x.source; }));
+    c.set("fp", column<double>(calls, [](const k& x) { return x.fp; }));
+    c.set("entered", column<double>(calls, [](const k& x) { return x.entered; }));
+    return c;
+}
+
 // Each step as {line, wrote}, and run from source with its numbers too.
-val run_value(const debug::run_result& res, bool from_source) {
+// Besides, as numbers: `columns` (step_columns), `calls` (call_columns),
+// `startFrame`, the innermost call active at the start (-1 for none),
+// `names`, what columns.name and calls.callee index, and `startCells`
+// {addr, value, real}, every named cell as it stood at a later start.
+val run_value(const debug::run_result& res, bool from_source, bool text = true) {
+    val r = val::object();
     val trace = val::array();
-    for (const debug::step& s : res.trace) {
+    const val line("line"), wrote("wrote"), source("source"), cell("cell"), value("value"), fp("fp"), out("out");
+    for (std::size_t i = 0; text && i < res.trace.size(); ++i) {
+        const debug::step& s = res.trace[i];
         val step = val::object();
-        step.set("line", s.line);
-        step.set("wrote", s.wrote);
+        step.set(line, s.line);
+        step.set(wrote, s.wrote);
         if (from_source) {
-            step.set("source", s.source);
-            step.set("cell", s.cell);
-            step.set("value", s.value);
-            step.set("fp", s.fp);
-            step.set("out", s.out);
+            step.set(source, s.source);
+            step.set(cell, s.cell);
+            step.set(value, s.value);
+            step.set(fp, s.fp);
+            step.set(out, s.out);
         }
         trace.call<void>("push", step);
     }
-    val r = val::object();
     r.set("status", res.status);
     r.set("stdout", res.out);
     r.set("stderr", res.err);
-    r.set("trace", trace);
+    if (text) r.set("trace", trace);
     r.set("steps", static_cast<double>(res.steps));
     r.set("start", static_cast<double>(res.start));
+    r.set("columns", step_columns(res.trace));
+    r.set("calls", call_columns(res.calls));
+    r.set("startFrame", res.start_frame);
+    r.set("names", strings(res.names));
+    val cells = val::object();
+    using c = debug::start_cell;
+    cells.set("addr", column<double>(res.start_cells, [](const c& x) { return x.addr; }));
+    cells.set("value", column<double>(res.start_cells, [](const c& x) { return x.value; }));
+    cells.set("real", column<unsigned char>(res.start_cells, [](const c& x) { return x.real; }));
+    r.set("startCells", cells);
     // The error line as numbers: {message, line, source, stepLimit, chain:
     // [{line, source, callee}] outermost first}; null for a run that did
     // not fail.
@@ -169,7 +319,7 @@ val run_value(const debug::run_result& res, bool from_source) {
         e.set("chain", chain);
         r.set("error", e);
     }
-    if (res.start > 0) {
+    if (res.start > 0 && text) {
         val frames = val::array();
         for (const debug::frame_at& f : res.frames) {
             val v = val::object();
@@ -243,6 +393,17 @@ val run_window(const std::string& source, const std::string& input, val max_step
     return checked([&] {
         debug::window w{count(from, "from"), count(global_bytes, "globalBytes"), count(local_bytes, "localBytes")};
         return run_value(debug::run_source(source, input, step_limit(max_steps), w), true);
+    });
+}
+
+// The same as numbers only, for a page that reads no text: the result
+// without `trace` and a window's `frames`, `globals`, `stackBase` and
+// `stack`, which `columns`, `calls`, `startFrame` and `startCells` tell
+// instead.  Making the steps' objects took over half of a window's time.
+val run_steps(const std::string& source, const std::string& input, val max_steps, val from) {
+    return checked([&] {
+        const debug::window w{count(from, "from"), 0, 0, false};
+        return run_value(debug::run_source(source, input, step_limit(max_steps), w), true, false);
     });
 }
 
@@ -328,6 +489,7 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
     emscripten::function("runWindow", &run_window);
+    emscripten::function("runSteps", &run_steps);
     emscripten::function("seekStep", &seek_step);
     emscripten::function("seekBack", &seek_back);
     emscripten::function("formatReal", &format_real);

@@ -21,6 +21,8 @@
       thrown(m.seekStep(wellFormed(source), wellFormed(input), maxSteps, from, target));
     view.seekBack = (source, input, maxSteps, before, target) =>
       thrown(m.seekBack(wellFormed(source), wellFormed(input), maxSteps, before, target));
+    view.runSteps = (source, input, maxSteps, from) =>
+      thrown(m.runSteps(wellFormed(source), wellFormed(input), maxSteps, from));
     view.runWindow = (source, input, maxSteps, from, globalBytes, localBytes) =>
       thrown(m.runWindow(wellFormed(source), wellFormed(input), maxSteps, from, globalBytes, localBytes));
     return view;

@@ -3,8 +3,9 @@
 // a search back, in build A and in build B, and the medians and the median
 // of the ratios B/A are printed.  Usage:
 //   node bench/web/windows.js SITE_A SITE_B [ROUNDS]
-// With the step rules and the run moved to src/debug, against the build
-// before: B/A 0.992 and 0.976 (medians of 10 pairs), as fast.
+// The steps as numbers only (runSteps) against the same build's objects of
+// text (runWindow) in the build before them: B/A 0.73 (median of 11 pairs),
+// the window alone 0.39.
 const path = require('path');
 
 const [siteA, siteB, rounds = '9'] = process.argv.slice(2);
@@ -32,14 +33,17 @@ begin
 end.
 `;
 
+// A build with runSteps is measured as the page uses it, the steps as
+// numbers only; one without, by runWindow.
 function work(m) {
   const t = process.hrtime.bigint();
-  const w = m.runWindow(source, '', null, 2000000, 64, 64);
-  const deep = w.frames.length;
+  const w = m.runSteps ? m.runSteps(source, '', null, 2000000) : m.runWindow(source, '', null, 2000000, 64, 64);
+  const deep = w.startFrame === undefined ? w.frames.length : w.startFrame + 1;
+  const held = w.columns ? w.columns.line.length : w.trace.length;
   const over = m.seekStep(source, '', null, 2000001, {mode: 'line', line: 6, depth: deep});
   const back = m.seekBack(source, '', null, 2000000, {mode: 'call', depth: 0});
   const seconds = Number(process.hrtime.bigint() - t) / 1e9;
-  return {seconds, answer: [w.trace.length, deep, over, back].join(' ')};
+  return {seconds, answer: [held, deep, over, back].join(' ')};
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

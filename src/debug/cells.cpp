@@ -1,5 +1,7 @@
 #include "debug/cells.h"
 
+#include <algorithm>
+
 namespace debug {
 
 const storage_scope* find_scope(const std::vector<storage_scope>& scopes, std::string_view name) {
@@ -16,8 +18,41 @@ std::string cell_name(const stored_entry& e, std::int64_t base, std::int64_t add
     return e.name + "[" + std::to_string(e.low + (addr - base) / size) + "]";
 }
 
+storage_index::storage_index(const std::vector<storage_scope>& scopes) {
+    for (const storage_scope& s : scopes) {
+        // The first of a name, as find_scope finds it.
+        if (!by_name_.try_emplace(s.name, static_cast<int>(extents_.size())).second) continue;
+        std::vector<extent> all;
+        for (const stored_entry& e : s.entries) {
+            const std::int64_t size = e.holds_address ? 4 : e.real ? 8 : 4;
+            const std::int64_t count = e.isarray && !e.holds_address ? std::int64_t{e.high} - e.low + 1 : 1;
+            all.push_back({e.offset, e.offset + size * count, &e});
+        }
+        // An entry that starts where another does comes after it, as the
+        // first of the map's order holds the offset.
+        std::stable_sort(all.begin(), all.end(), [](const extent& a, const extent& b) { return a.from < b.from; });
+        extents_.push_back(std::move(all));
+    }
+}
+
+int storage_index::find(std::string_view name) const {
+    auto at = by_name_.find(name);
+    return at == by_name_.end() ? -1 : at->second;
+}
+
+const stored_entry* storage_index::holding(int scope, std::int64_t offset) const {
+    if (scope < 0) return nullptr;
+    const std::vector<extent>& all = extents_[static_cast<std::size_t>(scope)];
+    // The last entry starting at or below `offset`; storage does not
+    // overlap, so no earlier one can hold it.
+    auto after = std::upper_bound(all.begin(), all.end(), offset, [](std::int64_t o, const extent& x) { return o < x.from; });
+    if (after == all.begin()) return nullptr;
+    const extent& x = *(after - 1);
+    return offset < x.to ? x.entry : nullptr;
+}
+
 void call_frames::called(std::string_view callee) {
-    frames_.push_back({find_scope(scopes_, callee), 0, false});
+    frames_.push_back({index_.find(callee), 0, false});
 }
 
 void call_frames::entered(std::int64_t fp) {
@@ -30,13 +65,11 @@ void call_frames::returned() {
 
 std::string call_frames::name(std::int64_t addr) const {
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
-        if (!f->scope || !f->entered) continue;
-        for (const stored_entry& e : f->scope->entries)
-            if (std::string n = cell_name(e, f->fp + e.offset, addr); !n.empty()) return n;
+        if (f->scope < 0 || !f->entered) continue;
+        if (const stored_entry* e = index_.holding(f->scope, addr - f->fp))
+            if (std::string n = cell_name(*e, f->fp + e->offset, addr); !n.empty()) return n;
     }
-    if (const storage_scope* main = find_scope(scopes_, ""))
-        for (const stored_entry& e : main->entries)
-            if (std::string n = cell_name(e, e.offset, addr); !n.empty()) return n;
+    if (const stored_entry* e = index_.holding(main_, addr)) return cell_name(*e, e->offset, addr);
     return {};
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +21,34 @@ const storage_scope* find_scope(const std::vector<storage_scope>& scopes, std::s
 // "sum", "a[3]"; empty when `addr` does not start one of its cells.
 std::string cell_name(const stored_entry& e, std::int64_t base, std::int64_t addr);
 
+// The storage map indexed for look-ups at every step and every line: each
+// scope by name, and in each the entries by where their storage starts
+// (a cell that holds an address takes 4 bytes, an array all its elements).
+// Holds pointers into `scopes`, which must outlive it.
+class storage_index {
+public:
+    explicit storage_index(const std::vector<storage_scope>& scopes);
+    // The scope of the subprogram `name` ("" for the main program) as a
+    // number for holding(), -1 for none.
+    int find(std::string_view name) const;
+    // The entry of scope `scope` (-1 for none) whose storage holds
+    // `offset`, or null.
+    const stored_entry* holding(int scope, std::int64_t offset) const;
+
+private:
+    struct extent {
+        std::int64_t from, to;
+        const stored_entry* entry;
+    };
+    std::map<std::string, int, std::less<>> by_name_;
+    std::vector<std::vector<extent>> extents_;  // by scope, ascending
+};
+
 // The active calls, each named by its callee's scope (null for one the map
 // does not know) and its frame pointer once its enter has run.
 class call_frames {
 public:
-    explicit call_frames(const std::vector<storage_scope>& scopes) : scopes_(scopes) {}
+    explicit call_frames(const std::vector<storage_scope>& scopes) : index_(scopes), main_(index_.find("")) {}
     // A call instruction ran; `callee` names its target.
     void called(std::string_view callee);
     // An enter ran, leaving the frame pointer `fp`.
@@ -36,11 +61,12 @@ public:
 
 private:
     struct frame {
-        const storage_scope* scope;
+        int scope;  // as storage_index::find
         std::int64_t fp;
         bool entered;
     };
-    const std::vector<storage_scope>& scopes_;
+    storage_index index_;
+    int main_;
     std::vector<frame> frames_;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "debug/cells.h"
 #include "explain/explain.h"
 #include "compiler/compile.h"
+#include "port/bits.h"
 #include "vm/run.h"
 #include "vm/words.h"
 
@@ -14,8 +16,9 @@ namespace debug {
 
 namespace {
 
-step_kind kind_of(vm::opcode op) {
-    switch (op) {
+step_kind kind_of(const vm::step_record& s) {
+    if (s.index == 0 && s.instr.op == vm::opcode::jump) return step_kind::opening;
+    switch (s.instr.op) {
     case vm::opcode::call: return step_kind::call;
     case vm::opcode::enter: return step_kind::enter;
     case vm::opcode::ret: return step_kind::ret;
@@ -23,21 +26,50 @@ step_kind kind_of(vm::opcode op) {
     }
 }
 
+// A real in the machine's little-endian memory: its low word first.
+double load_real(const unsigned char* p) {
+    const std::uint64_t low = static_cast<std::uint32_t>(vm::load_int(p));
+    const std::uint64_t high = static_cast<std::uint32_t>(vm::load_int(p + 4));
+    return port::bit_cast<double>(high << 32 | low);
+}
+
+// The bytes a cell of `e` takes: 4 for one that holds an address.
+std::uint64_t cell_bytes(const stored_entry& e) { return e.holds_address ? 4 : e.real ? 8 : 4; }
+std::uint64_t cell_count(const stored_entry& e) {
+    return e.isarray && !e.holds_address ? static_cast<std::uint64_t>(std::int64_t{e.high} - e.low + 1) : 1;
+}
+
 // Keeps trace_limit steps, the machine's state before the first of them,
-// and the count of all steps.
+// and the count of all steps; follows the calls to name each cell written
+// and to tell the call each step runs in, each call's callee read from
+// `callees` (see debug::callees).
 class kept_steps : public vm::step_observer {
 public:
-    kept_steps(run_result& r, const window& w) : r_(r), w_(w) { r_.start = w.from; }
+    kept_steps(run_result& r, const window& w, const std::vector<storage_scope>& scopes,
+               const std::vector<std::string>& callees)
+        : r_(r), w_(w), scopes_(scopes), callees_(callees), names_(scopes) {
+        r_.start = w.from;
+    }
     void step(const vm::step_record& s) override {
         if (r_.trace.size() >= trace_limit) return;
+        const step_kind kind = kind_of(s);
+        follow(kind, s);
         debug::step k;
         k.line = s.instr.line;
-        k.wrote = std::string(s.wrote);
+        if (w_.raw) k.wrote = std::string(s.wrote);
         k.source = s.instr.source;
         k.cell = static_cast<double>(s.cell);
+        k.real = s.real;
         k.value = s.real ? s.rvalue : s.ivalue;
+        if (s.cell >= 0 && !scopes_.empty()) k.name = name_index(names_.name(s.cell));
         k.fp = s.bp;
+        k.sp = s.sp;
+        k.regs = s.regs;
         k.out = static_cast<double>(s.output);
+        k.kind = kind;
+        k.event = static_cast<step_event>(s.event);
+        k.stop = may_stop(line_step{s.instr.source, kind});
+        k.frame = current_;
         r_.trace.push_back(std::move(k));
     }
 
@@ -58,17 +90,29 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[i])];
             r_.frames[i] = {call.line, call.source, static_cast<double>(fps[i])};
+            const std::string& callee = callee_at(call.line);
+            r_.calls.push_back({static_cast<int>(i) - 1, name_index(callee), call.line, call.source,
+                                static_cast<double>(fps[i]), fps[i] >= 0 ? -1.0 : -2.0});
+            names_.called(callee);
+            if (fps[i] >= 0) names_.entered(fps[i]);
         }
+        current_ = static_cast<int>(n) - 1;
+        r_.start_frame = current_;
         auto bytes = [&](std::uint64_t from, std::uint64_t to) {
             to = std::min(to, m.size);
             return from < to ? std::string(reinterpret_cast<const char*>(m.memory) + from, to - from) : std::string();
         };
-        r_.globals = bytes(0, w_.global_bytes);
-        // The innermost frame's cells may lie below SP just after leave.
-        std::uint64_t sp = static_cast<std::uint64_t>(m.sp);
-        std::uint64_t below = w_.local_bytes + 16;
-        r_.stack_base = sp > below ? sp - below : 0;
-        r_.stack = bytes(r_.stack_base, m.size);
+        if (w_.raw) {
+            r_.globals = bytes(0, w_.global_bytes);
+            // The innermost frame's cells may lie below SP just after leave.
+            std::uint64_t sp = static_cast<std::uint64_t>(m.sp);
+            std::uint64_t below = w_.local_bytes + 16;
+            r_.stack_base = sp > below ? sp - below : 0;
+            r_.stack = bytes(r_.stack_base, m.size);
+        }
+        keep_cells(m, find_scope(scopes_, ""), 0);
+        for (std::size_t i = 0; i < n; ++i)
+            if (fps[i] >= 0) keep_cells(m, find_scope(scopes_, callee_at(r_.frames[i].line)), fps[i]);
     }
 
     void finished(std::uint64_t steps) override { r_.steps = steps; }
@@ -88,8 +132,68 @@ public:
     }
 
 private:
+    const std::string& callee_at(int line) const {
+        static const std::string none;
+        return line >= 1 && static_cast<std::size_t>(line) <= callees_.size() ? callees_[static_cast<std::size_t>(line) - 1]
+                                                                             : none;
+    }
+
+    int name_index(const std::string& name) {
+        if (name.empty()) return -1;
+        auto [at, added] = index_.try_emplace(name, static_cast<int>(r_.names.size()));
+        if (added) r_.names.push_back(name);
+        return at->second;
+    }
+
+    // The frames a call, an enter or a return changes.
+    void follow(step_kind kind, const vm::step_record& s) {
+        switch (kind) {
+        case step_kind::call: {
+            const std::string& callee = callee_at(s.instr.line);
+            r_.calls.push_back({current_, name_index(callee), s.instr.line, s.instr.source, -1, -2});
+            current_ = static_cast<int>(r_.calls.size()) - 1;
+            names_.called(callee);
+            break;
+        }
+        case step_kind::enter:
+            if (current_ >= 0 && r_.calls[static_cast<std::size_t>(current_)].fp < 0) {
+                call_record& c = r_.calls[static_cast<std::size_t>(current_)];
+                c.fp = s.bp;
+                c.entered = static_cast<double>(r_.start + r_.trace.size());
+            }
+            names_.entered(s.bp);
+            break;
+        case step_kind::ret:
+            if (current_ >= 0) current_ = r_.calls[static_cast<std::size_t>(current_)].parent;
+            names_.returned();
+            break;
+        default: break;
+        }
+    }
+
+    // Every cell of `scope`'s entries, whose storage starts at `base` plus
+    // each entry's offset, as memory holds it.
+    void keep_cells(const vm::machine_state& m, const storage_scope* scope, std::int64_t base) {
+        if (!scope) return;
+        for (const stored_entry& e : scope->entries) {
+            const std::uint64_t size = cell_bytes(e);
+            const bool real = e.real && !e.holds_address;
+            for (std::uint64_t i = 0; i < cell_count(e); ++i) {
+                const std::int64_t addr = base + e.offset + static_cast<std::int64_t>(i * size);
+                if (addr < 0 || static_cast<std::uint64_t>(addr) + size > m.size) continue;
+                const double v = real ? load_real(m.memory + addr) : vm::load_int(m.memory + addr);
+                r_.start_cells.push_back({static_cast<double>(addr), v, real});
+            }
+        }
+    }
+
     run_result& r_;
     window w_;
+    const std::vector<storage_scope>& scopes_;
+    const std::vector<std::string>& callees_;  // by assembly line, from 1
+    call_frames names_;
+    std::unordered_map<std::string, int> index_;
+    int current_ = -1;  // the call active, an index into r_.calls
 };
 
 // Watches for the step a search looks for, and ends the run by throwing
@@ -108,7 +212,7 @@ public:
         if (!rule_) rule_.emplace(target_, 0);
         const std::uint64_t at = next_++;
         if (back_ && at >= until_) throw found{last_};
-        const line_step here{s.instr.source, kind_of(s.instr.op)};
+        const line_step here{s.instr.source, kind_of(s)};
         if (at >= from_ && rule_->wanted(here)) {
             if (!back_) throw found{static_cast<std::int64_t>(at)};
             last_ = static_cast<std::int64_t>(at);
@@ -182,7 +286,10 @@ vm::run_settings settings_for(std::uint64_t max_steps, vm::step_observer* keep, 
 
 run_result run_machine(std::string_view assembly, std::string_view input, std::uint64_t max_steps) {
     run_result r;
-    kept_steps keep(r, window{});
+    // No storage map: no cell is named.
+    const std::vector<storage_scope> none;
+    const std::vector<std::string> called = callees(assembly);
+    kept_steps keep(r, window{}, none, called);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     r.status = vm::run_assembly(assembly, in, out, err, settings_for(max_steps, &keep));
@@ -210,7 +317,8 @@ run_result run_source(std::string_view source, std::string_view input, std::uint
         r.err = warned + bare;
         return r;
     }
-    kept_steps keep(r, from);
+    const std::vector<std::string> called = callees(c.assembly);
+    kept_steps keep(r, from, c.debug.scopes, called);
     std::istringstream in{std::string(input)};
     std::ostringstream out, err;
     r.status = vm::run_compiled(c.assembly, c.debug, in, out, err, settings_for(max_steps, &keep, from.from));

@@ -9,23 +9,62 @@
 #include <string_view>
 #include <vector>
 
+#include "debug/code_lines.h"
 #include "debug/stepping.h"
 
 namespace debug {
 
+// What a step did besides writing a cell.
+enum class step_event : std::uint8_t { none, jump_taken, not_taken, output };
+
 // One executed instruction: its assembly line and what it wrote, in the
-// words of `minipas-vm --trace` ("[67108860]=0", "jump taken", "output 5"),
+// words of `minipas-vm --trace` ("[67108860]=0", "jump taken", "output 5";
+// empty when the window is not `raw`),
 // and as numbers: the source line (0 for none, and run from assembly), the
-// last cell written (-1 for none) and its value, the frame pointer, and the
-// bytes of output written so far.
+// last cell written (-1 for none), its value and whether it is a real, the
+// cell's name (an index into run_result::names, -1 for a cell no entry
+// holds), the frame and stack pointers after it, the registers it set (as
+// vm::step_record::regs), the bytes of output written so far, its kind,
+// whether a line step may stop at it, and the call active after it (an
+// index into run_result::calls, -1 for the main program).
 struct step {
     int line = 0;
     std::string wrote;
     int source = 0;
     double cell = -1;
     double value = 0;
+    bool real = false;
+    int name = -1;
     int fp = 0;
+    int sp = 0;
+    std::uint8_t regs = 0;
     double out = 0;
+    step_kind kind = step_kind::other;
+    step_event event = step_event::none;
+    bool stop = false;
+    int frame = -1;
+};
+
+// A call active in a window: the calls active at its start, outermost
+// first, then each call made in it.  Its caller (an index of an earlier
+// call, -1 for the main program), the subprogram it entered (an index into
+// run_result::names), its call instruction's assembly and source lines, its
+// frame pointer (-1 until its enter has run) and the step of that enter (-1
+// for one that ran before the window, -2 for one not run by its end).
+struct call_record {
+    int parent = -1;
+    int callee = -1;
+    int line = 0;
+    int source = 0;
+    double fp = -1;
+    double entered = -2;
+};
+
+// A named cell as memory held it at a window's start.
+struct start_cell {
+    double addr = 0;
+    double value = 0;
+    bool real = false;
 };
 
 // An active call at the start of a window: its call instruction's assembly
@@ -38,11 +77,14 @@ struct frame_at {
 
 // Where the kept steps begin, and how much of memory to copy there so that
 // the page can name every cell: the globals' bytes from address 0, and the
-// bytes a frame may hold below its frame pointer.
+// bytes a frame may hold below its frame pointer.  Without `raw`, neither
+// those bytes nor each step's words are kept: the start's named cells come
+// as run_result::start_cells, and a step's words as its numbers.
 struct window {
     std::uint64_t from = 0;
     std::uint64_t global_bytes = 0;
     std::uint64_t local_bytes = 0;
+    bool raw = true;
 };
 
 // A call active when a run failed: its call instruction's assembly and
@@ -82,6 +124,14 @@ struct run_result {
     std::uint64_t stack_base = 0;
     std::string stack;
     failure error;
+    // The calls of the window (see call_record), the innermost active at
+    // its start (-1 for none), the names the steps and calls refer to, and
+    // from a later step every cell the storage map names at the start:
+    // the globals and the cells of each frame made.
+    std::vector<call_record> calls;
+    int start_frame = -1;
+    std::vector<std::string> names;
+    std::vector<start_cell> start_cells;
 };
 
 // The most output a run may write: the page holds it as one string.

@@ -10,7 +10,10 @@
 
 namespace debug {
 
-enum class step_kind { other, call, enter, ret };
+// `opening` is the program's first instruction, the jump to the main
+// program: charged to the heading, though what the program does starts
+// after it.
+enum class step_kind { other, call, enter, ret, opening };
 
 // One executed instruction: its source line (0 for none) and kind.
 struct line_step {
@@ -18,8 +21,14 @@ struct line_step {
     step_kind kind = step_kind::other;
 };
 
+// Whether a line step may stop at `s` at all.
+inline bool may_stop(const line_step& s) {
+    return s.source != 0 && s.kind != step_kind::enter && s.kind != step_kind::opening;
+}
+
 // What a search looks for.  A step it may stop at is on a source line and
-// is not an enter (which is charged to the subprogram's last line); `depth`
+// is neither an enter (which is charged to the subprogram's last line) nor
+// the opening jump, which counts as on no line at all; `depth`
 // counts the active calls before a step.
 //  - enter_line: a step on one of `lines` after a step on another line that
 //    was not a return (a breakpoint's hit);
@@ -44,7 +53,7 @@ public:
     // Whether the search stops at `s`, the step after the last one passed.
     // Both are asked at every step a search watches, so they are inline.
     bool wanted(const line_step& s) const {
-        if (s.source == 0 || s.kind == step_kind::enter) return false;
+        if (!may_stop(s)) return false;
         const std::size_t d = target_.depth;
         switch (target_.mode) {
         case seek_mode::enter_line: return s.source != before_ && !after_return_ && lines_.count(s.source) != 0;
@@ -57,7 +66,7 @@ public:
     }
     // Moves past `s`.
     void pass(const line_step& s) {
-        before_ = s.source;
+        before_ = s.kind == step_kind::opening ? 0 : s.source;
         after_return_ = s.kind == step_kind::ret;
         if (s.kind == step_kind::call) ++depth_;
         else if (s.kind == step_kind::ret && depth_ > 0) --depth_;

@@ -374,7 +374,7 @@ bool machine::loop() {
         sp = static_cast<std::int32_t>(to);
     };
     auto branch = [&](bool taken) {
-        if constexpr (Observed) tr.note(taken ? "jump taken" : "not taken");
+        if constexpr (Observed) tr.jumped(taken);
         ip = taken ? code + ip->c.ival : ip + 1;
     };
     // The next blank-separated token of the input, of at most
@@ -663,7 +663,7 @@ bool machine::loop() {
                 if (out_.written() + n + 1 > cfg_.output_limit) fault_output_limit(cfg_.output_limit);
                 if (out_.empty()) out_calls_ = calls_;
                 if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
-                if constexpr (Observed) tr.note("output " + std::string(num, n));
+                if constexpr (Observed) tr.output(std::string_view(num, n));
                 ++ip;
                 break;
             }
@@ -673,21 +673,21 @@ bool machine::loop() {
                 if (out_.written() + n + 1 > cfg_.output_limit) fault_output_limit(cfg_.output_limit);
                 if (out_.empty()) out_calls_ = calls_;
                 if (!out_.line(num, n, static_cast<std::int32_t>(ip - code))) fault_output(out_.first());
-                if constexpr (Observed) tr.note("output " + std::string(num, n));
+                if constexpr (Observed) tr.output(std::string_view(num, n));
                 ++ip;
                 break;
             }
             case opcode::exit:
-                if constexpr (Observed) tr.end(bp, out_.written());
+                if constexpr (Observed) tr.end(bp, sp, out_.written());
                 steps_ = cfg_.max_steps - budget - held_;
                 if (!out_.flush()) fault_output(out_.first());
                 return true;
             case opcode::past_end: fault("ran past the last instruction");
             }
-            if constexpr (Observed) tr.end(bp, out_.written());
+            if constexpr (Observed) tr.end(bp, sp, out_.written());
         }
     } catch (stop& f) {
-        if constexpr (Observed) tr.end(bp, out_.written());
+        if constexpr (Observed) tr.end(bp, sp, out_.written());
         steps_ = cfg_.max_steps - budget - held_;
         // The error that stopped the run is the one reported, even if the
         // output before it cannot be written either.

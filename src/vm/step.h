@@ -11,6 +11,10 @@
 
 namespace vm {
 
+// What a step did besides writing a cell: a conditional jump taken or not
+// taken, a number written out.
+enum class step_event : std::uint8_t { none, jump_taken, not_taken, output };
+
 // One executed instruction, as an observer of the run sees it.
 struct step_record {
     std::int32_t index;        // in the program's code
@@ -26,6 +30,11 @@ struct step_record {
     double rvalue = 0;
     std::int32_t bp = 0;        // the frame pointer after the step
     std::uint64_t output = 0;   // bytes of output written so far
+    std::int32_t sp = 0;        // the stack pointer after the step
+    step_event event = step_event::none;
+    // The registers it set, in the order it set them, two bits each from
+    // the lowest: 1 for BP, 2 for SP (enter 1 | 2 << 2, leave 2 | 1 << 2).
+    std::uint8_t regs = 0;
 };
 
 // The machine between two steps, as an observer whose steps begin in the

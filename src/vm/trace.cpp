@@ -18,6 +18,9 @@ void recorder::begin(std::int32_t index) {
     real_ = false;
     ivalue_ = 0;
     rvalue_ = 0;
+    event_ = step_event::none;
+    regs_ = 0;
+    reg_count_ = 0;
 }
 
 void recorder::sep() {
@@ -43,6 +46,7 @@ void recorder::wrote_real(std::int64_t addr, double v) {
 }
 
 void recorder::reg(std::string_view name, std::int64_t v) {
+    if (reg_count_ < 4) regs_ |= static_cast<std::uint8_t>((name == "BP" ? 1 : 2) << (2 * reg_count_++));
     sep();
     wrote_ += name;
     wrote_ += '=' + std::to_string(v);
@@ -53,14 +57,25 @@ void recorder::note(std::string_view s) {
     wrote_ += s;
 }
 
-void recorder::end(std::int32_t bp, std::uint64_t output) {
+void recorder::jumped(bool taken) {
+    note(taken ? "jump taken" : "not taken");
+    event_ = taken ? step_event::jump_taken : step_event::not_taken;
+}
+
+void recorder::output(std::string_view number) {
+    note("output ");
+    wrote_ += number;
+    event_ = step_event::output;
+}
+
+void recorder::end(std::int32_t bp, std::int32_t sp, std::uint64_t output) {
     if (index_ < 0) return;
     // Told once, even when the observer stops the run.
     std::int32_t index = index_;
     index_ = -1;
     auto i = static_cast<std::size_t>(index);
     obs_->step(step_record{index, prog_.code[i], prog_.text[i], prog_.comment[i], wrote_, cell_, real_, ivalue_, rvalue_,
-                    bp, output});
+                    bp, output, sp, event_, regs_});
 }
 
 void trace_printer::follow(const step_record& s) {

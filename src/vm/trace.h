@@ -25,14 +25,18 @@ public:
     void begin(std::int32_t index);
     void wrote_int(std::int64_t addr, std::int32_t v);
     void wrote_real(std::int64_t addr, double v);
+    // "BP" or "SP".
     void reg(std::string_view name, std::int64_t v);
-    void note(std::string_view s);
-    // Hands the step begun to the observer, with the frame pointer and the
-    // output's length after it; harmless when nothing was begun.
-    void end(std::int32_t bp, std::uint64_t output);
+    void jumped(bool taken);
+    void output(std::string_view number);
+    // Hands the step begun to the observer, with the frame and stack
+    // pointers and the output's length after it; harmless when nothing was
+    // begun.
+    void end(std::int32_t bp, std::int32_t sp, std::uint64_t output);
 
 private:
     void sep();
+    void note(std::string_view s);
 
     const program& prog_;
     step_observer* obs_;
@@ -42,6 +46,9 @@ private:
     bool real_ = false;
     std::int32_t ivalue_ = 0;
     double rvalue_ = 0;
+    step_event event_ = step_event::none;
+    std::uint8_t regs_ = 0;
+    int reg_count_ = 0;
 };
 
 // --trace: one line per executed instruction, with the values it wrote, so

@@ -73,6 +73,29 @@ TEST(call_frames, names_by_the_innermost_entered_frame_then_the_globals) {
     EXPECT_EQ(debug::rename(f, "[0]=5  [4]=2.5  [12]=1  SP=8"), "n=5  g=2.5  [12]=1  SP=8");
 }
 
+// a[3..5] of integer at 0, a real x at 12, a parameter's cell at 20 (of
+// a real: still 4 bytes, an address), in a scope q; none at 24 or below 0.
+TEST(storage_index, finds_the_entry_holding_each_offset_at_both_edges) {
+    const std::vector<debug::storage_scope> map{
+        {"q", false, {{"x", cell_kind::variable, true, false, 0, 0, 12, false},
+                      {"a", cell_kind::variable, false, true, 3, 5, 0, false},
+                      {"p", cell_kind::parameter, true, false, 0, 0, 20, true}}},
+    };
+    const debug::storage_index index(map);
+    const int q = index.find("q");
+    EXPECT_EQ(index.find(""), -1);
+    EXPECT_EQ(index.holding(-1, 0), nullptr);
+    struct row {
+        std::int64_t offset;
+        const char* want;
+    };
+    for (const row r : {row{-1, ""}, row{0, "a"}, row{11, "a"}, row{12, "x"}, row{19, "x"}, row{20, "p"}, row{23, "p"},
+                        row{24, ""}}) {
+        const stored_entry* e = index.holding(q, r.offset);
+        EXPECT_EQ(e ? e->name : std::string(), r.want) << "at " << r.offset;
+    }
+}
+
 TEST(frame_pointers, follows_the_saved_pointers_from_the_innermost_frame) {
     // Three frames at 1000, 900 and 800, each holding its caller's pointer.
     const std::map<std::int64_t, std::int64_t> saved{{800, 900}, {900, 1000}, {1000, 2000}};

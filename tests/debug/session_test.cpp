@@ -57,4 +57,76 @@ TEST(failure, a_run_that_ends_well_has_none) {
     EXPECT_TRUE(r.error.chain.empty());
 }
 
+// divide with input 2: 0 the opening jump, 1 read(a) into 0, 2 the push of
+// &a at 67108860, 3 the call (its return point at 67108856), 4 enter (the
+// caller's BP saved at 67108852, BP there, SP 4 below for $t0), 5 10 div k
+// into $t0 at BP-4, 6 the write, 7 leave, 8 return, 9 incsp, 10 exit.
+TEST(steps, name_their_cells_and_tell_their_calls) {
+    const debug::run_result r = debug::run_source(divide, "2", 1000);
+    ASSERT_EQ(r.trace.size(), 11u);
+    auto name = [&](std::size_t i) {
+        return r.trace[i].name < 0 ? std::string() : r.names.at(static_cast<std::size_t>(r.trace[i].name));
+    };
+    const debug::step& open = r.trace[0];
+    EXPECT_EQ(open.kind, debug::step_kind::opening);
+    EXPECT_FALSE(open.stop);
+    EXPECT_EQ(r.trace[1].cell, 0);
+    EXPECT_EQ(r.trace[1].value, 2);
+    EXPECT_EQ(name(1), "a");
+    EXPECT_TRUE(r.trace[1].stop);
+    EXPECT_EQ(r.trace[2].cell, 67108860);
+    EXPECT_EQ(name(2), "");
+    EXPECT_EQ(r.trace[3].kind, debug::step_kind::call);
+    const debug::step& enter = r.trace[4];
+    EXPECT_EQ(enter.kind, debug::step_kind::enter);
+    EXPECT_FALSE(enter.stop);
+    EXPECT_EQ(enter.fp, 67108852);
+    EXPECT_EQ(enter.sp, 67108848);
+    EXPECT_EQ(enter.regs, 1 | 2 << 2);  // BP, then SP
+    EXPECT_EQ(r.trace[5].cell, 67108848);
+    EXPECT_EQ(r.trace[5].value, 5);
+    EXPECT_EQ(name(5), "$t0");
+    EXPECT_EQ(r.trace[6].event, debug::step_event::output);
+    EXPECT_EQ(r.trace[6].out, 2);
+    EXPECT_EQ(r.trace[7].regs, 2 | 1 << 2);  // leave: SP, then BP
+    EXPECT_EQ(r.trace[8].kind, debug::step_kind::ret);
+    EXPECT_EQ(r.trace[8].regs, 2);
+    const std::vector<int> frames{-1, -1, -1, 0, 0, 0, 0, 0, -1, -1, -1};
+    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(r.trace[i].frame, frames[i]) << "step " << i;
+    ASSERT_EQ(r.calls.size(), 1u);
+    const debug::call_record& c = r.calls[0];
+    EXPECT_EQ(c.parent, -1);
+    EXPECT_EQ(r.names.at(static_cast<std::size_t>(c.callee)), "d");
+    EXPECT_EQ(c.line, 11);
+    EXPECT_EQ(c.source, 9);
+    EXPECT_EQ(c.fp, 67108852);
+    EXPECT_EQ(c.entered, 4);
+    EXPECT_EQ(r.start_frame, -1);
+    EXPECT_TRUE(r.start_cells.empty());
+}
+
+// From step 5, inside d: the call entered before the window, and the named
+// cells as memory holds them: a, d's k (&a) and $t0, not written yet.
+TEST(steps, a_window_tells_the_calls_and_named_cells_at_its_start) {
+    const debug::run_result r = debug::run_source(divide, "2", 1000, debug::window{5, 0, 0, false});
+    ASSERT_EQ(r.trace.size(), 6u);
+    EXPECT_EQ(r.start_frame, 0);
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(r.calls[0].entered, -1);
+    EXPECT_EQ(r.calls[0].fp, 67108852);
+    ASSERT_EQ(r.start_cells.size(), 3u);
+    const double want[3][2] = {{0, 2}, {67108860, 0}, {67108848, 0}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.start_cells[i].addr, want[i][0]);
+        EXPECT_EQ(r.start_cells[i].value, want[i][1]);
+        EXPECT_FALSE(r.start_cells[i].real);
+    }
+    // Not raw: no words, no bytes.
+    EXPECT_EQ(r.trace[0].wrote, "");
+    EXPECT_TRUE(r.globals.empty());
+    EXPECT_TRUE(r.stack.empty());
+    ASSERT_GE(r.trace[0].name, 0);
+    EXPECT_EQ(r.names.at(static_cast<std::size_t>(r.trace[0].name)), "$t0");
+}
+
 }  // namespace

@@ -91,6 +91,9 @@ struct ref_step {
     int activation = 0;
     std::vector<int> stack;  // the activations active, ending with `activation`
     int line = 0;  // in the assembly
+    // The jump at assembly line 1 to the main program, on no line for the
+    // rules.
+    bool opening = false;
 };
 
 struct ref_run {
@@ -134,6 +137,7 @@ ref_run whole_run(const program_case& p) {
         k.activation = stack.back();
         k.stack = stack;
         k.line = s.line;
+        k.opening = s.line == 1;
         if (k.kind == debug::step_kind::enter) {
             // Run in the activation its call has just made.
             run.fp[static_cast<std::size_t>(k.activation)] = s.fp;
@@ -151,7 +155,7 @@ ref_run whole_run(const program_case& p) {
     return run;
 }
 
-bool stoppable(const ref_step& s) { return s.source != 0 && s.kind != debug::step_kind::enter; }
+bool stoppable(const ref_step& s) { return s.source != 0 && s.kind != debug::step_kind::enter && !s.opening; }
 
 bool holds(const std::vector<int>& stack, int a) {
     for (int x : stack)
@@ -221,8 +225,8 @@ TEST_P(step_rules, a_breakpoint_is_hit_where_its_line_is_entered) {
             std::int64_t want = -1;
             for (std::size_t j = from; j < run.steps.size() && want < 0; ++j) {
                 const ref_step& s = run.steps[j];
-                const bool entered = j == 0 || (run.steps[j - 1].source != s.source &&
-                                                run.steps[j - 1].kind != debug::step_kind::ret);
+                const ref_step* b = j == 0 ? nullptr : &run.steps[j - 1];
+                const bool entered = !b || ((b->opening ? 0 : b->source) != s.source && b->kind != debug::step_kind::ret);
                 if (stoppable(s) && s.source == line && entered) want = static_cast<std::int64_t>(j);
             }
             ASSERT_EQ(debug::seek_step(p.source, p.input, 1000000, from, t), want)
@@ -271,6 +275,27 @@ TEST_P(step_rules, a_window_knows_every_active_frame) {
             EXPECT_EQ(r.frames[i].line, run.call_line[a]) << "at step " << from << ", call " << i;
         }
     }
+}
+
+// The first line step, from before any step, goes past the opening jump
+// charged to the heading: to read(n), step 1 at line 10.
+TEST(first_line_step, stops_at_the_first_line_with_code_not_at_the_heading) {
+    const program_case& p = programs[0];
+    for (debug::seek_mode mode : {debug::seek_mode::over, debug::seek_mode::into}) {
+        debug::seek_target t;
+        t.mode = mode;
+        EXPECT_EQ(debug::seek_step(p.source, p.input, 1000000, 0, t), 1);
+    }
+    debug::seek_target heading;
+    heading.lines = {1};
+    EXPECT_EQ(debug::seek_step(p.source, p.input, 1000000, 0, heading), -1);
+    // A heading that holds the program's code too: its write is step 1, and
+    // a breakpoint there is hit, the jump before it being on no line.
+    const char* const one_line = "program p(input, output); begin write(1) end.\n";
+    debug::seek_target over;
+    over.mode = debug::seek_mode::over;
+    EXPECT_EQ(debug::seek_step(one_line, "", 1000, 0, over), 1);
+    EXPECT_EQ(debug::seek_step(one_line, "", 1000, 0, heading), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, step_rules, ::testing::ValuesIn(programs),

@@ -5,8 +5,11 @@
 // recursive function and read its frames by name, check the layout at two
 // window sizes; step by lines, into and out of calls and back, stop at
 // breakpoints, past the first 100,000 steps too, read an instruction's help,
-// use the keys, open a shared address; saves screenshots of the page in
-// build-web (playground-steps.png is the README's).
+// use the keys, open a shared address; compile with the page's own
+// compiler failing, load and run with the network cut off, measure the
+// layout for stepping, resize the panes, use the editor's own keys; saves
+// screenshots of the page in build-web (playground-steps.png and
+// playground-1024.png are the README's, playground-1280.png the guide's).
 // Usage: node tests/web/browser_test.js build-web/site
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -68,14 +71,43 @@ test.after(async () => {
   if (server) server.close();
 });
 
-// Replaces the editor's text by typing, as a user would.
+// The editor, where keys go and text is read.
+const EDITOR = '#source .cm-content';
+// The editor's text, as the page reads it.
+const sourceText = (p = page) => p.$eval('#source', (el) => el.view.state.doc.toString());
+
+// Replaces the editor's text by typing, as a user would.  Each line's own
+// indentation is typed as it stands: a new line starts at the column where
+// the editor puts it, and is taken back to the line's start first.
 async function typeProgram(text) {
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
   await page.keyboard.up('Control');
   await page.keyboard.press('Backspace');
-  await page.type('#source', text);
+  await typeLines(text);
+}
+
+async function typeLines(text, p = page) {
+  const lines = text.split('\n');
+  for (let i = 0; i < lines.length; ++i) {
+    if (i > 0) {
+      await p.keyboard.press('Enter');
+      // What the editor indented the new line by, selected and deleted.
+      const indent = await p.$eval('#source', (el) => {
+        const s = el.view.state;
+        const head = s.selection.main.head;
+        return head - s.doc.lineAt(head).from;
+      });
+      if (indent > 0) {
+        await p.keyboard.down('Shift');
+        await p.keyboard.press('Home');
+        await p.keyboard.up('Shift');
+        await p.keyboard.press('Backspace');
+      }
+    }
+    await p.keyboard.type(lines[i]);
+  }
 }
 
 async function setInput(text) {
@@ -83,34 +115,66 @@ async function setInput(text) {
   await page.type('#input', text);
 }
 
-const assemblyText = () => page.$$eval('#assembly .row .tx', (rows) => rows.map((r) => r.textContent + '\n').join(''));
+// Each assembly row as shown: [instruction or label, comment].
+const assemblyRows = () => page.$$eval('#assembly .row', (rows) => rows.map((r) =>
+  [r.querySelector('.code').textContent, (r.querySelector('.cm') || {textContent: ''}).textContent]));
+const assemblyText = async () => JSON.stringify(await assemblyRows());
 const rowsWith = (cls) => page.$$eval(`#assembly .row.${cls}`, (rows) => rows.map((r) => Number(r.dataset.line)));
-const sourceWith = (cls) => page.$$eval('#source-marks div', (d, c) => d.flatMap((m, i) => (m.classList.contains(c) ? [i + 1] : [])), cls);
+// The source lines drawn with a mark, by number.
+const sourceWith = (cls) => page.$eval('#source', (el, c) => {
+  const view = el.view;
+  return [...el.querySelectorAll('.cm-line')].filter((l) => l.classList.contains(c))
+    .map((l) => view.state.doc.lineAt(view.posAtDOM(l)).number).sort((a, b) => a - b);
+}, cls);
 const text = (sel) => page.$eval(sel, (el) => el.textContent);
 
-async function hoverSource(line) {
-  const box = await (await page.$('#source')).boundingBox();
-  const lh = await page.$eval('#source-marks div', (d) => d.offsetHeight);
-  const scrolled = await page.$eval('#source', (el) => el.scrollTop);
-  await page.mouse.move(box.x + 40, box.y + 4 + (line - 1) * lh - scrolled + lh / 2);
+// Where a source line is drawn, scrolled into view first.
+async function lineBox(line) {
+  await page.$eval('#source', (el, n) => {
+    const v = el.view;
+    v.dispatch({effects: v.constructor.scrollIntoView(v.state.doc.line(n).from, {y: 'center'})});
+  }, line);
+  return page.$eval('#source', (el, n) => {
+    const v = el.view;
+    const at = v.coordsAtPos(v.state.doc.line(n).from);
+    return {x: at.left, y: (at.top + at.bottom) / 2};
+  }, line);
 }
 
-async function runAndWait() {
-  await page.click('#run');
-  await page.waitForFunction(() => document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled);
+async function hoverSource(line) {
+  const at = await lineBox(line);
+  await page.mouse.move(at.x + 30, at.y);
+}
+
+// Clicks Run and waits for that run's own end.
+async function runAndWait(p = page) {
+  const runs = await p.evaluate(() => Number(document.body.dataset.runs || 0));
+  await p.click('#run');
+  await p.waitForFunction((n) => Number(document.body.dataset.runs || 0) > n &&
+                                 document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled,
+                          {timeout: 120000}, runs);
 }
 
 test('typing a program shows its assembly and listing', async () => {
   await typeProgram(doubling);
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent) &&
                                    /write\.i 4/.test(document.getElementById('assembly').textContent));
-  const asm = await assemblyText();
+  const rows = await assemblyRows();
+  const labels = await page.$$eval('#assembly .row .tx', (tx) => tx.map((t) => t.classList.contains('label')));
   // The instructions in order, worked out from the statements.
-  const instructions = asm.split('\n').filter((l) => /^\s/.test(l)).map((l) => l.trim().split(/\s*;/)[0].replace(/\s+/g, ' '));
+  const instructions = rows.filter((_, i) => !labels[i]).map(([c]) => c.replace(/\s+/g, ' '));
   assert.deepEqual(instructions, ['jump.i #lab0', 'read.i 0', 'mul.i 0,#2,8', 'mov.i 8,4', 'write.i 4', 'exit']);
-  // Exactly what the module gives, byte for byte.
+  // Exactly what the module gives: each line of its assembly, its indent
+  // aside, is the row's instruction and then its comment.
   const want = await page.evaluate((src) => createMinipas().then((m) => { const r = m.compile(src); return [r.assembly, r.listing]; }), doubling);
-  assert.equal(asm, want[0]);
+  const lines = want[0].split('\n').slice(0, -1);
+  assert.equal(rows.length, lines.length);
+  lines.forEach((l, i) => {
+    const [code, comment] = rows[i];
+    assert.equal(labels[i], !/^\s/.test(l), l);
+    assert.ok(l.trimStart().startsWith(code), `${l} starts with ${code}`);
+    assert.ok(l.endsWith(comment) && l.trimStart().slice(code.length, l.trimStart().length - comment.length).trim() === '', l);
+  });
   const listing = await text('#listing');
   assert.equal(listing, want[1]);
   assert.match(listing, /Global variable x integer offset=0/);
@@ -136,11 +200,28 @@ test('a run with input shows the output; three steps reach the multiplication', 
   await setInput('21');
   await runAndWait();
   assert.equal(await text('#output'), '42\n');
+  // Before the first step nothing has run; the jump at the heading runs next.
+  assert.deepEqual(await rowsWith('current'), []);
+  assert.deepEqual(await rowsWith('next'), [1]);
+  assert.deepEqual(await sourceWith('next'), [1]);
   for (let i = 0; i < 3; ++i) await page.click('#forward');
   assert.equal(await text('#step-pos'), 'step 3 of 6');
-  // jump (1), read (3), mul (4): the product written to the temporary.
+  // jump (1), read (3), mul (4): the product written to the temporary;
+  // the mov.i that stores it in y runs next, on the same line.
   assert.deepEqual(await rowsWith('current'), [4]);
   assert.deepEqual(await sourceWith('current'), [5]);
+  assert.deepEqual(await rowsWith('next'), [5]);
+  assert.deepEqual(await sourceWith('next'), [5]);
+  // The line under the assembly says what runs next.
+  assert.equal(await text('#asm-help'), 'Runs next: mov.i: copies the integer at address 8 ($t0) to address 4 (y)');
+  // Said on the page, in one line.
+  assert.equal(await page.$eval('#marks-legend', (el) => el.textContent.replace(/\s+/g, ' ').trim()), 'just run runs next');
+  await page.click('#forward');
+  // write.i (6), on the line after: each mark on its own line.
+  assert.deepEqual(await rowsWith('next'), [6]);
+  assert.deepEqual(await sourceWith('current'), [5]);
+  assert.deepEqual(await sourceWith('next'), [6]);
+  await page.click('#back');
   const memory = await page.$$eval('#memory tr', (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent, r.className]));
   assert.deepEqual(memory, [['[0]', '21', ''], ['[8]', '42', 'now']]);
   await page.click('#back');
@@ -188,11 +269,11 @@ test('a runtime error in a procedure marks the failing line, not the call', asyn
 test('a compile error marks its line and keeps the last good assembly', async () => {
   const before = await assemblyText();
   // Ten lines, an empty one after the last newline, and "bogus" on line 12.
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.down('Control');
   await page.keyboard.press('End');
   await page.keyboard.up('Control');
-  await page.type('#source', '\nbogus');
+  await typeLines('\nbogus');
   await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
   assert.match(await text('#messages'), /^Error:.* in line 12$/m);
   assert.deepEqual(await sourceWith('error'), [12]);
@@ -254,7 +335,7 @@ test('Run stays disabled while a run goes on, even after typing; Stop ends it', 
   await page.click('#run');
   assert.equal(await page.$eval('#stop', (el) => el.hidden), false);
   // Typing recompiles: through an error and back to a good compile.
-  await page.type('#source', 'x');
+  await page.type(EDITOR, 'x');
   await page.waitForFunction(() => /Error:/.test(document.getElementById('messages').textContent));
   await page.keyboard.press('Backspace');
   await page.waitForFunction(() => /Compiled/.test(document.getElementById('messages').textContent));
@@ -287,7 +368,7 @@ test('an empty or invalid step limit runs with the default, and shows it', async
 
 // Sets the editor's text at once, for programs too long to type.
 async function setProgram(text) {
-  await page.$eval('#source', (el, v) => { el.value = v; el.dispatchEvent(new Event('input')); }, text);
+  await page.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, text);
 }
 
 test('work too large for the page, and a lone surrogate, are said as messages', async () => {
@@ -325,20 +406,20 @@ test('the output pane holds what was written before the current step; an edit cl
   await page.click('#forward');
   assert.equal(await text('#output'), '7\n8\n');
   // An edit: the marks, the trace and the output go.
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.press('End');
-  await page.type('#source', ' ');
+  await page.type(EDITOR, ' ');
   assert.deepEqual(await sourceWith('current'), []);
   assert.equal(await text('#step-pos'), 'no trace');
   assert.equal(await text('#output'), '');
 });
 
 test('a reload keeps the program and its input', async () => {
-  const source = await page.$eval('#source', (el) => el.value);
+  const source = await sourceText();
   await setInput('3 4');
   await page.reload();
   await page.waitForSelector('body[data-ready]', {timeout: 20000});
-  assert.equal(await page.$eval('#source', (el) => el.value), source);
+  assert.equal(await sourceText(), source);
   assert.equal(await page.$eval('#input', (el) => el.value), '3 4');
 });
 
@@ -365,9 +446,9 @@ test('inside a recursive function the Variables pane shows both frames by name',
   assert.match(get(0, 'n'), /^→ \$t\d+ = 1$/);
   assert.equal(get(1, 'n'), '→ k = 2');
   assert.equal(get(2, 'k'), '2');
-  // total is not written before down returns; the result slot holds an
-  // address (its cell in the caller).
-  assert.equal(get(2, 'total'), 'not set');
+  // total is not written before down returns: a global starts at 0; the
+  // result slot holds an address (its cell in the caller).
+  assert.equal(get(2, 'total'), '0');
   assert.match(get(0, 'down'), /^→ /);
   // Temporaries are hidden until asked for.
   assert.ok(scopes.flat().every(([n]) => !n.startsWith('$')));
@@ -494,24 +575,30 @@ test('a syntax error shows its explanation and marks the token at fault', async 
     '      |     ^',
     "  hint: a while condition ends with 'do'",
   ]);
-  const marked = await page.$$eval('#source-marks div', (d) => d.flatMap((m, i) => (m.querySelector('.caret') ? [i + 1] : [])));
+  const marked = await page.$eval('#source', (el) => [...el.querySelectorAll('.cm-lintRange-error')].map((m) =>
+    el.view.state.doc.lineAt(el.view.posAtDOM(m)).number));
   assert.deepEqual(marked, [6]);
-  // Under the 'i' of line 6, four characters in.
-  const [left, width] = await page.$eval('#source-marks .caret', (el) => {
+  // Under the 'i' of line 6, four characters in, and one character wide.
+  const [left, width, char] = await page.$eval('#source .cm-lintRange-error', (el) => {
     const r = el.getBoundingClientRect();
-    return [r.left - el.parentElement.getBoundingClientRect().left, r.width];
+    const line = el.closest('.cm-line');
+    return [r.left - line.getBoundingClientRect().left, r.width, getComputedStyle(line).paddingLeft];
   });
-  assert.ok(Math.abs(left - (8 + 4 * width)) < 1, `the mark is ${left}px in, a character ${width}px wide`);
+  const pad = Number.parseFloat(char);
+  assert.ok(Math.abs(left - (pad + 4 * width)) < 1, `the mark is ${left}px in, a character ${width}px wide`);
+  assert.equal(await page.$eval('#source .cm-lintRange-error', (el) => el.textContent), 'i');
 });
 
 test('a warning marks its line in the gutter and the compile goes on', async () => {
   await typeProgram('program p(input, output);\nvar a, b: integer;\nbegin\n  a := 1;\n  b := 0;\n  if a <= b and a then write(1) else write(0)\nend.\n');
   await page.waitForFunction(() => /warning:/.test(document.getElementById('messages').textContent));
   assert.match(await text('#messages'), /^program\.pas:6:13: warning: 'and' is applied before the comparison '<=': put the comparison in parentheses$/m);
-  const warned = await page.$$eval('#source-gutter div', (d) => d.flatMap((g, i) => (g.classList.contains('warning') ? [i + 1] : [])));
+  const warned = await page.$$eval('#source .cm-breakpoints .warning', (d) => d.map((g) => Number(g.dataset.line)));
   assert.deepEqual(warned, [6]);
-  assert.match(await page.$eval('#source-gutter div.warning', (g) => g.title), /'and' is applied before/);
-  assert.equal(await page.$$eval('#source-marks .caret', (c) => c.length), 0);
+  assert.match(await page.$eval('#source .cm-breakpoints .warning', (g) => g.title), /'and' is applied before/);
+  // The token the warning is about, underlined in the editor.
+  assert.equal(await page.$eval('#source .cm-lintRange-warning', (el) => el.textContent), 'and');
+  assert.equal(await page.$$eval('#source .cm-lintRange-error', (c) => c.length), 0);
 });
 
 // ---- stepping a student can steer ----
@@ -559,9 +646,10 @@ test('Next line through a loop visits its lines in order, each pass', async () =
     // Line 9's first instruction has run: i is this pass's number.
     if (line === 9) passes.push((await globals()).i);
   }
-  // The heading's jump, the two assignments, then the condition and the
+  // The two assignments (the heading's jump is no line of the program's
+  // own to stop at), then the condition and the
   // body's lines three times, the last test, the write and the end.
-  assert.deepEqual(seen, [1, 4, 5, 6, 8, 9, 10, 6, 8, 9, 10, 6, 8, 9, 10, 6, 11, 12]);
+  assert.deepEqual(seen, [4, 5, 6, 8, 9, 10, 6, 8, 9, 10, 6, 8, 9, 10, 6, 11, 12]);
   assert.deepEqual(passes, ['1', '2', '3']);
   // Back a line goes back through them in turn.
   const back = [];
@@ -577,7 +665,9 @@ test('Next line through a loop visits its lines in order, each pass', async () =
 test('Step into and Step out of a recursive call, with the frames at each', async () => {
   await load(recursive, '');
   const into = async () => { await press('step-into'); return [(await sourceWith('current'))[0], await variables()]; };
-  for (const want of [1, 11, 12, 13]) assert.equal((await into())[0], want);
+  // The first line with code first: the jump over the function, charged
+  // to the heading, is not a stop.
+  for (const want of [11, 12, 13]) assert.equal((await into())[0], want);
   // Into down(2) from line 13: its first line, n the global k.
   let [line, vars] = await into();
   assert.equal(line, 5);
@@ -604,7 +694,7 @@ test('Step into and Step out of a recursive call, with the frames at each', asyn
   await press('step-out');
   // Back in the main program at the call's line: total not stored yet.
   assert.deepEqual(await sourceWith('current'), [13]);
-  assert.deepEqual(await variables(), [['globals', {total: 'not set', k: '2'}]]);
+  assert.deepEqual(await variables(), [['globals', {total: '0', k: '2'}]]);
   assert.equal(await page.$eval('#step-out', (b) => b.disabled), true);
   await press('next-line');
   assert.deepEqual(await globals(), {total: '3', k: '2'});
@@ -614,7 +704,7 @@ test('Step into and Step out of a recursive call, with the frames at each', asyn
   assert.equal(await page.$eval('#back-out', (b) => b.disabled), true);
   await press('back-into');
   assert.deepEqual(await sourceWith('current'), [13]);
-  assert.deepEqual(await variables(), [['globals', {total: 'not set', k: '2'}]]);
+  assert.deepEqual(await variables(), [['globals', {total: '0', k: '2'}]]);
   await press('back-into');
   assert.deepEqual(await sourceWith('current'), [9]);
   assert.deepEqual(await titles(), ['function down, called at line 13', 'globals']);
@@ -630,10 +720,12 @@ test('Step into and Step out of a recursive call, with the frames at each', asyn
   assert.deepEqual(await sourceWith('current'), [12]);
 });
 
+// A click on a line's number in the editor's gutter.
 async function gutterClick(line) {
-  await page.click(`#source-gutter div:nth-child(${line})`);
+  await lineBox(line);
+  await page.click(`#source .cm-breakpoints [data-line="${line}"]`);
 }
-const breaks = () => page.$$eval('#source-gutter div', (d) => d.flatMap((g, i) => (g.classList.contains('break') ? [i + 1] : [])));
+const breaks = () => page.$$eval('#source .cm-breakpoints .break', (d) => d.map((g) => Number(g.dataset.line)));
 
 test('a breakpoint in a loop, hit on its third pass; one on a line without code moves on; Run to line', async () => {
   await load(loop3, '');
@@ -658,8 +750,11 @@ test('a breakpoint in a loop, hit on its third pass; one on a line without code 
   assert.deepEqual(await breaks(), []);
   // Run to line 11 from the start: every pass done.
   await runAndWait();
-  await page.click('#source');
-  await page.$eval('#source', (el) => { const at = el.value.split('\n').slice(0, 10).join('\n').length + 3; el.setSelectionRange(at, at); });
+  await page.click(EDITOR);
+  await page.$eval('#source', (el) => {
+    const at = el.view.state.doc.toString().split('\n').slice(0, 10).join('\n').length + 3;
+    el.view.dispatch({selection: {anchor: at}});
+  });
   await press('run-to');
   assert.deepEqual(await sourceWith('current'), [11]);
   assert.deepEqual(await globals(), {i: '3', s: '6'});
@@ -749,12 +844,12 @@ test('keys step in the assembly, and type as usual in the editor', async () => {
   await settle();
   assert.deepEqual(await sourceWith('current'), [4]);
   // In the editor the arrows move the caret, and F10 does nothing.
-  await page.click('#source');
-  await page.$eval('#source', (el) => el.setSelectionRange(0, 0));
+  await page.click(EDITOR);
+  await page.$eval('#source', (el) => el.view.dispatch({selection: {anchor: 0}}));
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('F10');
-  const caret = await page.$eval('#source', (el) => el.selectionStart);
+  const caret = await page.$eval('#source', (el) => el.view.state.selection.main.head);
   // One line down and one character on: past "program p(input, output);\n".
   assert.equal(caret, 27);
   // Still at line 4, the second step.
@@ -810,7 +905,7 @@ test('a shared address opens the same program and input in a fresh page, which d
   });
   await fresh.goto(shared);
   await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
-  assert.equal(await fresh.$eval('#source', (el) => el.value), doubling);
+  assert.equal(await sourceText(fresh), doubling);
   assert.equal(await fresh.$eval('#input', (el) => el.value), '17');
   await fresh.click('#run');
   await fresh.waitForFunction(() => document.getElementById('run').textContent === 'Run' && /Finished/.test(document.getElementById('messages').textContent));
@@ -842,13 +937,13 @@ test('a shared address past 1 MB is refused, the program kept; at 1 MB it loads'
     await page.evaluate((l) => { location.href = l; }, link);
     await noticed();
     assert.equal(await text('#notice'), 'The shared address is not loaded: this link holds more than 1 MB of program and input.');
-    assert.equal(await page.$eval('#source', (el) => el.value), reading);
+    assert.equal(await sourceText(), reading);
     assert.equal(await page.$eval('#input', (el) => el.value), '5');
     await page.evaluate(() => { location.hash = ''; });
   }
   const fits = JSON.parse(sharedOf(1 << 20));
   await page.evaluate((l) => { location.href = l; }, linkTo(JSON.stringify(fits)));
-  await page.waitForFunction((n) => document.getElementById('source').value.length === n, {}, fits.source.length);
+  await page.waitForFunction((n) => document.getElementById('source').view.state.doc.length === n, {}, fits.source.length);
   assert.equal(await page.$eval('#notice', (el) => el.hidden), true);
   assert.equal(await page.$eval('#input', (el) => el.value), '17');
   await page.waitForFunction(() => /^Compiled/.test(document.getElementById('messages').textContent));
@@ -866,7 +961,7 @@ test('a damaged shared address says so above the first compile, until the progra
     await fresh.waitForFunction(() => /^Compiled/.test(document.getElementById('messages').textContent));
     assert.equal(await fresh.$eval('#notice', (el) => (el.hidden ? '' : el.textContent)),
                  'The shared address is damaged: it holds no program that can be read.', code);
-    await fresh.type('#source', ' ');
+    await fresh.type(EDITOR, ' ');
     assert.equal(await fresh.$eval('#notice', (el) => el.hidden), true);
     assert.deepEqual(errors, []);
     await fresh.close();
@@ -934,9 +1029,9 @@ test('an edit while the page runs to a step drops that run and frees the page', 
   await gutterClick(13);
   await page.click('#continue');
   await page.waitForFunction(() => document.getElementById('run').textContent === 'Running…');
-  await page.click('#source');
+  await page.click(EDITOR);
   await page.keyboard.press('End');
-  await page.type('#source', ' ');
+  await page.type(EDITOR, ' ');
   await page.waitForFunction(() => document.getElementById('run').textContent === 'Run' && !document.getElementById('run').disabled);
   assert.equal(await text('#step-pos'), 'no trace');
   assert.equal(await page.$eval('#stop', (b) => b.hidden), true);
@@ -944,4 +1039,344 @@ test('an edit while the page runs to a step drops that run and frees the page', 
   await runAndWait();
   assert.equal(await text('#output'), '333333\n');
   await gutterClick(13);
+});
+
+// f's result goes to a temporary of the main program: 10 after the first
+// call, and at the second call nothing until f := n * 2 runs again.
+const twice = 'program p(input, output);\nvar a, b: integer;\nfunction f(n: integer): integer;\nbegin\n' +
+  '  f := n * 2\nend;\nbegin\n  a := f(5);\n  b := f(7)\nend.\n';
+
+test('a function\'s result is not set at its second call until that call stores it; globals start at 0', async () => {
+  await load(twice, '');
+  // Before the first step: the globals at their starting 0.
+  assert.deepEqual(await variables(), [['globals', {a: '0', b: '0'}]]);
+  await gutterClick(5);
+  await press('continue');
+  let vars = await variables();
+  assert.equal(vars[0][0], 'function f, called at line 8');
+  assert.match(vars[0][1].f, /^→ \S+ not set$/);
+  assert.equal(vars[0][1].n, '→ $t0 = 5'.replace('$t0', vars[0][1].n.split(' ')[1]));
+  // f := n * 2 stored: 10.
+  await press('next-line');
+  assert.match((await variables())[0][1].f, /^→ \S+ = 10$/);
+  await press('continue');
+  vars = await variables();
+  assert.equal(vars[0][0], 'function f, called at line 9');
+  assert.match(vars[0][1].f, /^→ \S+ not set$/, 'the first call\'s 10 is shown at the second');
+  assert.deepEqual(vars[1][1], {a: '10', b: '0'});
+  await press('next-line');
+  assert.match((await variables())[0][1].f, /^→ \S+ = 14$/);
+  await gutterClick(5);
+});
+
+test('the compile happens off the page\'s thread: with the page\'s own compiler failing, every compile is still made', async () => {
+  const fresh = await browser.newPage();
+  await fresh.setViewport({width: 1280, height: 720});
+  const errors = [];
+  fresh.on('pageerror', (e) => errors.push(e.message));
+  // The module on the page's thread compiles nothing: each call throws.
+  await fresh.evaluateOnNewDocument(() => {
+    // What the page asks of its workers, and their answers, in order.
+    window.workerEvents = [];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (m) {
+      if (m && m.kind) window.workerEvents.push(`post ${m.kind} ${m.kind === 'compile' ? m.source.length : ''}`.trim());
+      if (!this.watched) {
+        this.watched = true;
+        this.addEventListener('message', (e) => {
+          window.workerEvents.push(e.data && e.data.result && e.data.result.listing !== undefined ? 'answer compile' : 'answer');
+        });
+      }
+      return post.call(this, m);
+    };
+    window.pageCompiles = 0;
+    let made;
+    Object.defineProperty(window, 'createMinipas', {
+      configurable: true,
+      get: () => made,
+      set: (f) => {
+        made = async (...args) => {
+          const m = await f(...args);
+          const fail = () => { window.pageCompiles += 1; throw new Error('no compile on the page\'s thread'); };
+          m.compile = fail;
+          m.compileAsDefined = fail;
+          return m;
+        };
+      },
+    });
+  });
+  await fresh.goto(url);
+  await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
+  await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, doubling);
+  await fresh.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
+  await fresh.$eval('#input', (el) => { el.value = '4'; });
+  await runAndWait(fresh);
+  assert.equal(await fresh.$eval('#output', (el) => el.textContent), '8\n');
+  // Only the latest edit's compile is shown: a long program, then, while
+  // its compile is under way, a short one, run at once.
+  await fresh.evaluate(() => {
+    window.said = [];
+    new MutationObserver(() => window.said.push(document.getElementById('messages').textContent))
+      .observe(document.getElementById('messages'), {childList: true, characterData: true, subtree: true});
+  });
+  let many = 'program p(input, output);\nvar x: integer;\nbegin\n';
+  for (let i = 0; i < 60000; ++i) many += '  x := x + 1;\n';
+  many += '  write(x)\nend.\n';
+  await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, many);
+  await fresh.waitForFunction(() => window.workerEvents.some((e) => e.startsWith('post compile')) &&
+                                    window.workerEvents.at(-1).startsWith('post compile'));
+  await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, reading);
+  await fresh.$eval('#input', (el) => { el.value = '3'; });
+  await runAndWait(fresh);
+  assert.equal(await fresh.$eval('#output', (el) => el.textContent), '3\n');
+  // The long program's compile was asked, then the short one's, and only
+  // then did the long one's answer come: it was under way, and not shown.
+  const events = await fresh.evaluate(() => window.workerEvents.filter((e) => e.startsWith('post compile') || e.startsWith('answer compile')));
+  const longAsked = events.lastIndexOf(`post compile ${many.length}`);
+  const shortAsked = events.indexOf(`post compile ${reading.length}`, longAsked);
+  assert.ok(longAsked >= 0 && shortAsked > longAsked, events.join(', '));
+  assert.ok(events.indexOf('answer compile', longAsked) > shortAsked, events.join(', '));
+  const said = await fresh.evaluate(() => window.said.filter((t) => t.startsWith('Compiled')));
+  assert.ok(said.every((t) => t === 'Compiled: 12 lines of assembly.'), said.join(' | '));
+  assert.equal(await fresh.evaluate(() => window.pageCompiles), 0);
+  assert.deepEqual(errors, []);
+  await fresh.close();
+});
+
+test('the page loads and runs with the network cut off: it asks for nothing but its own files', async () => {
+  // A browser whose every request off this machine goes to a proxy that
+  // is not there; the loopback, where the page is served, bypasses it.
+  const cut = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--proxy-server=http://127.0.0.1:9'],
+  });
+  try {
+    const fresh = await cut.newPage();
+    await fresh.setViewport({width: 1280, height: 720});
+    const asked = [];
+    const failed = [];
+    fresh.on('request', (r) => asked.push(r.url()));
+    fresh.on('requestfailed', (r) => failed.push(r.url()));
+    const errors = [];
+    fresh.on('pageerror', (e) => errors.push(e.message));
+    // The proxy is reached by nothing but what goes off this machine: a
+    // page elsewhere cannot load.
+    await assert.rejects(fresh.goto('http://example.com/', {timeout: 10000}));
+    failed.length = 0;
+    asked.length = 0;
+    await fresh.goto(url);
+    await fresh.waitForSelector('body[data-ready]', {timeout: 20000});
+    await fresh.$eval('#source', (el, v) => { el.view.dispatch({changes: {from: 0, to: el.view.state.doc.length, insert: v}}); }, doubling);
+    await fresh.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
+    await fresh.$eval('#input', (el) => { el.value = '21'; });
+    await runAndWait(fresh);
+    assert.equal(await fresh.$eval('#output', (el) => el.textContent), '42\n');
+    await fresh.click('#next-line');
+    await fresh.waitForFunction(() => !document.body.dataset.busy && document.getElementById('step-pos').textContent === 'step 2 of 6');
+    assert.deepEqual(failed.filter((u) => !u.endsWith('/favicon.ico')), []);
+    assert.deepEqual(asked.filter((u) => !u.startsWith(url)), []);
+    assert.ok(asked.some((u) => u.endsWith('/page.js')), asked.join(' '));
+    assert.deepEqual(errors, []);
+  } finally {
+    await cut.close();
+  }
+});
+
+// What a student sees of each pane, from element boxes: the source's
+// visible columns, the rows of Variables, the lines of Output and of the
+// messages, whether the assembly's comments end inside their pane, what is
+// outside the window, and labels parted from their controls.
+const paneFacts = () => page.evaluate(() => {
+  const $ = (id) => document.getElementById(id);
+  // The lines of text `el` shows, `inner` setting the line's height.
+  const lines = (el, inner = el) => {
+    const s = getComputedStyle(el);
+    const room = el.clientHeight - parseFloat(s.paddingTop) - parseFloat(s.paddingBottom);
+    return Math.floor(room / parseFloat(getComputedStyle(inner).lineHeight));
+  };
+  const view = $('source').view;
+  const scroller = view.scrollDOM;
+  const line = scroller.querySelector('.cm-line');
+  const ls = getComputedStyle(line);
+  const text = scroller.clientWidth - scroller.querySelector('.cm-gutters').getBoundingClientRect().width -
+    parseFloat(ls.paddingLeft) - parseFloat(ls.paddingRight);
+  const asm = $('assembly');
+  const asmRight = asm.getBoundingClientRect().left + asm.clientWidth;
+  const box = $('messages-box');
+  const shown = [...document.querySelectorAll('header > *:not([hidden]), .stepbar button, .stepbar summary, #step-pos, ' +
+                                            '#marks-legend, #asm-help, #legend, .pane, label')];
+  const outside = shown.filter((el) => {
+    const r = el.getBoundingClientRect();
+    return r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5;
+  }).map((el) => el.id || el.textContent.trim().slice(0, 20));
+  // A label on two lines has two boxes: its control on one, its text on the other.
+  const parted = [...document.querySelectorAll('label')].filter((l) => l.getClientRects().length > 1).map((l) => l.textContent.trim());
+  const doc = document.documentElement;
+  return {
+    columns: Math.floor(text / view.defaultCharacterWidth),
+    variables: lines($('variables')),
+    output: lines($('output')),
+    messages: lines(box, $('messages')),
+    messagesWhole: box.scrollHeight <= box.clientHeight,
+    comments: [...asm.querySelectorAll('.row .cm')].filter((c) => c.getBoundingClientRect().right > asmRight + 0.5).length,
+    commentCount: asm.querySelectorAll('.row .cm').length,
+    outside,
+    parted,
+    legend: $('marks-legend').getClientRects().length,
+    pageScroll: [doc.scrollWidth - doc.clientWidth, doc.scrollHeight - doc.clientHeight],
+  };
+});
+
+const sample = fs.readFileSync(path.join(root, 'examples', 'sample.pas'), 'utf8');
+const sampleInput = fs.readFileSync(path.join(root, 'examples', 'sample.in'), 'utf8');
+
+test('the layout for stepping: at 1280x720 the sample stepped into power, and beside a compile error; at 1024x768 nothing cut off', async () => {
+  for (const [w, h] of [[1280, 720], [1024, 768]]) {
+    await page.setViewport({width: w, height: h});
+    await load(sample, sampleInput);
+    // power's first line, hit at the first call: power(x, 3) from line 55.
+    await gutterClick(13);
+    await press('continue');
+    assert.equal((await titles())[0], 'function power, called at line 55');
+    let f = await paneFacts();
+    await page.screenshot({path: path.join(site, '..', `playground-${w}.png`)});
+    if (w === 1280) {
+      assert.ok(f.columns >= 60, `the source shows ${f.columns} columns`);
+      assert.ok(f.variables >= 10, `Variables shows ${f.variables} rows`);
+      assert.ok(f.output >= 4, `Output shows ${f.output} lines`);
+      assert.ok(f.commentCount > 100);
+      assert.equal(f.comments, 0, 'assembly comments end past their pane');
+    }
+    assert.deepEqual(f.outside, [], `${w}: cut off`);
+    assert.deepEqual(f.parted, [], `${w}: labels parted from their controls`);
+    assert.equal(f.legend, 1, `${w}: the legend of the marks is on one line`);
+    assert.deepEqual(f.pageScroll, [0, 0], `${w}: the page scrolls`);
+    await gutterClick(13);
+
+    // A syntax error: its whole explanation in view, and the assembly
+    // pane saying whose assembly it shows.
+    await page.$eval('#source', (el) => {
+      const doc = el.view.state.doc;
+      el.view.dispatch({changes: {from: doc.line(14).from, to: doc.line(14).to, insert: '    p := 1.0 +'}});
+    });
+    await page.waitForFunction(() => /^Error:/.test(document.getElementById('messages').textContent));
+    f = await paneFacts();
+    const said = (await text('#messages')).split('\n');
+    await page.screenshot({path: path.join(site, '..', `playground-error-${w}.png`)});
+    assert.ok(said.length >= 6, said.join('\n'));
+    if (w === 1280) assert.ok(f.messages >= 8, `the messages show ${f.messages} lines`);
+    assert.ok(f.messagesWhole, `${w}: the explanation does not show whole: ${said.join('\n')}`);
+    assert.equal(await page.$eval('#stale', (el) => el.hidden), false);
+    assert.match(await text('#stale'), /last version that did, not of the text in the editor/);
+    // Nothing left of the run the edit cleared.
+    assert.equal(await text('#asm-help'), 'Point at an instruction to see what it does.');
+    assert.equal(await text('#step-pos'), 'no trace');
+    assert.deepEqual(await rowsWith('current'), []);
+    assert.deepEqual(f.outside, [], `${w}: cut off at the error`);
+  }
+  await page.setViewport({width: 1400, height: 820});
+});
+
+test('no regular expression in the page\'s modules: what they show comes from the module as data', () => {
+  const dir = path.join(root, 'web', 'page');
+  const uses = [];
+  for (const f of fs.readdirSync(dir).filter((n) => n.endsWith('.js'))) {
+    fs.readFileSync(path.join(dir, f), 'utf8').split('\n').forEach((l, i) => {
+      if (/RegExp|\.(match|matchAll|exec|test|search)\(|\.(replace|replaceAll|split)\(\s*\//.test(l)) uses.push(`${f}:${i + 1}: ${l.trim()}`);
+    });
+  }
+  assert.ok(fs.readdirSync(dir).includes('trace.js'));
+  assert.deepEqual(uses, []);
+});
+
+test('a pane is resized by dragging the bar beside it, and keeps its size across a reload', async () => {
+  await page.setViewport({width: 1280, height: 720});
+  const width = () => page.$eval('#col-source', (el) => el.getBoundingClientRect().width);
+  const before = await width();
+  const bar = await page.$eval('#col-source + .gutter', (g) => { const r = g.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
+  await page.mouse.move(bar.x, bar.y);
+  await page.mouse.down();
+  await page.mouse.move(bar.x - 60, bar.y, {steps: 6});
+  await page.mouse.up();
+  const dragged = await width();
+  assert.ok(Math.abs(dragged - (before - 60)) < 3, `${before} dragged to ${dragged}`);
+  // And the Output pane taller by the bar under it.
+  const height = () => page.$eval('#pane-output', (el) => el.getBoundingClientRect().height);
+  const tall = await height();
+  const under = await page.$eval('#pane-output + .gutter', (g) => { const r = g.getBoundingClientRect(); return {x: r.x + r.width / 2, y: r.y + r.height / 2}; });
+  await page.mouse.move(under.x, under.y);
+  await page.mouse.down();
+  await page.mouse.move(under.x, under.y + 40, {steps: 4});
+  await page.mouse.up();
+  assert.ok(Math.abs((await height()) - (tall + 40)) < 3);
+  await page.reload();
+  await page.waitForSelector('body[data-ready]', {timeout: 20000});
+  assert.ok(Math.abs((await width()) - dragged) < 3, `after a reload ${await width()}, not ${dragged}`);
+  assert.ok(Math.abs((await height()) - (tall + 40)) < 3);
+  // Back to the sizes the other tests measure.
+  await page.evaluate(() => localStorage.removeItem('minipas-playground-layout'));
+  await page.reload();
+  await page.waitForSelector('body[data-ready]', {timeout: 20000});
+  assert.ok(Math.abs((await width()) - before) < 3);
+  await page.setViewport({width: 1400, height: 820});
+});
+
+test('the editor\'s own keys: undo and redo, and search, which Escape closes before it leaves the editor', async () => {
+  await typeProgram(doubling);
+  await page.waitForFunction(() => /write\.i 4/.test(document.getElementById('assembly').textContent));
+  // A pause, as a student makes: the editor's history groups what is
+  // typed in one go.
+  await new Promise((r) => setTimeout(r, 700));
+  await page.keyboard.type('{ note }');
+  assert.equal(await sourceText(), doubling + '{ note }');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Control');
+  assert.equal(await sourceText(), doubling);
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+  assert.equal(await sourceText(), doubling + '{ note }');
+  // Ctrl+F opens the editor's search; typing in it finds "write".
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyF');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('#source .cm-search input[name="search"]');
+  await page.keyboard.type('write');
+  await page.keyboard.press('Enter');
+  const found = await page.$eval('#source', (el) => {
+    const s = el.view.state;
+    return s.sliceDoc(s.selection.main.from, s.selection.main.to);
+  });
+  assert.equal(found, 'write');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$('#source .cm-search'), null);
+  assert.equal(await page.evaluate(() => document.activeElement.closest('.cm-editor') !== null), true);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'assembly');
+});
+
+test('Stop while Run waits for its compile: nothing is run, and the page says so after the compile', async () => {
+  let many = 'program p(input, output);\nvar x: integer;\nbegin\n';
+  for (let i = 0; i < 60000; ++i) many += '  x := x + 1;\n';
+  many += '  write(x)\nend.\n';
+  await setProgram(many);
+  await page.click('#run');
+  // Busy from the click: Stop is there before the compile answers.
+  assert.equal(await page.$eval('#stop', (el) => el.hidden), false);
+  assert.equal(await text('#run'), 'Running…');
+  await page.click('#stop');
+  assert.equal(await text('#messages'), 'Stopped: the program was not run.');
+  // The compile's answer comes, and shows its assembly, but runs nothing.
+  await page.waitForFunction(() => document.querySelectorAll('#assembly .row').length > 100000, {timeout: 60000});
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await text('#messages'), 'Stopped: the program was not run.');
+  assert.equal(await text('#step-pos'), 'no trace');
+  assert.equal(await text('#output'), '');
+  assert.equal(await page.$eval('#run', (el) => el.disabled), false);
+  await load(doubling, '2');
+  assert.equal(await text('#output'), '4\n');
 });

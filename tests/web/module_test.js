@@ -220,6 +220,41 @@ test('a compile explains its error, or warns', async () => {
   assert.equal(odd.warnings, 'program.pas:4:8: warning: 4294967297 is outside 32 bits: it is taken as 1\n');
 });
 
+// The compile's lines as data: doubling's seven (jump, label, read, mul,
+// mov, write, exit), the lines a step stops at, the caret of an error and
+// the warnings, each as numbers.
+test('compile: each assembly line as data with its help, the stop lines, the error\'s caret and the warnings', async () => {
+  const m = await ready;
+  const c = m.compile(doubling);
+  assert.equal(c.code.length, 7);
+  assert.deepEqual(c.code[0], {label: '', op: 'jump', suffix: 'i', text: 'jump.i  #lab0', comment: ';jump.i  lab0',
+                               scope: '', callee: '', source: 1, help: 'jump.i: jumps to lab0'});
+  assert.deepEqual(c.code[1], {label: 'lab0', op: '', suffix: '', text: 'lab0:', comment: '', scope: '', callee: '',
+                               source: 0, help: 'lab0: a label, the place a jump or call goes to; it runs nothing itself'});
+  assert.equal(c.code[3].text, 'mul.i   0,#2,8');
+  assert.equal(c.code[3].help, 'mul.i: multiplies the integer at address 0 (x) by the number 2 and stores the product at address 8 ($t0)');
+  assert.deepEqual([c.code[6].op, c.code[6].suffix, c.code[6].text, c.code[6].comment], ['exit', '', 'exit', ';exit    ']);
+  // Line 1 holds only the opening jump.
+  assert.deepEqual(c.stops, [4, 5, 6, 7]);
+  assert.equal(c.errorAt, null);
+  assert.deepEqual(c.warningList, []);
+  // reading: get's lines from its label to lab0, the call's callee.
+  const r = m.compile(reading);
+  assert.deepEqual(r.code.map((l) => l.scope), ['', 'get', 'get', 'get', 'get', 'get', '', '', '', '', '', '']);
+  assert.deepEqual(r.code.map((l) => l.callee), ['', '', '', '', '', '', '', '', 'get', '', '', '']);
+  // enter (line 6 too) does not make line 6 a stop; leave and return do.
+  assert.deepEqual(r.stops, [5, 6, 8, 9, 10]);
+  const bad = m.compile('program p(input, output);\nvar x: integer;\nbegin\n  x := 1\n  x := 2\nend.\n');
+  assert.deepEqual(bad.errorAt, {line: 4, column: 9, message: "missing ';' at the end of line 4"});
+  const warned = m.compile('program p(input, output);\nvar a, b: integer;\nbegin\n  a := 1;\n  b := 0;\n' +
+                           '  if a <= b and a then write(1) else write(0)\nend.\n');
+  assert.deepEqual(warned.warningList, [{line: 6, column: 13,
+    text: "'and' is applied before the comparison '<=': put the comparison in parentheses"}]);
+  const two = m.compile('program p(input, output);\nvar i: integer;\nbegin\n  i := 4294967297;\n  i := 4294967298\nend.\n');
+  assert.deepEqual(two.warningList.map((w) => [w.line, w.column, w.text]),
+                   [[4, 8, '4294967297 is outside 32 bits: it is taken as 1'], [5, 8, '4294967298 is outside 32 bits: it is taken as 2']]);
+});
+
 // compileAsDefined compiles as the language's definition has it: a real
 // compared with an integer takes the integer as it is, where compile
 // converts it first (into $t0, so the comparison's 0 or 1 goes to $t1).
@@ -500,6 +535,67 @@ const summing = 'program p(input, output);\nvar a: array [1..3] of real;\nvar k:
   '  if n < 2 then sum := x else sum := x + sum(n - 1, w)\nend;\n' +
   'begin\n  a[1] := 1.5; a[2] := 2.25; a[3] := 0.1;\n  k := 3;\n  write(sum(k, a))\nend.\n';
 
+// doubling's six steps: the opening jump, read(x) into 0, x * 2 into $t0
+// at 8, y at 4, the write, exit.  reading from step 4, inside get: its
+// frame made at step 3 (BP 67108852: &x pushed at 67108860, the return
+// point at 67108856, the saved BP below), read(v) into x, return at 6.
+test('runSource and runWindow: each step as numbers, the cells by name, the calls and the cells at a later start', async () => {
+  const m = await ready;
+  const r = m.runSource(doubling, '21', 100);
+  const c = r.columns;
+  assert.deepEqual([...c.line], [1, 3, 4, 5, 6, 7]);
+  assert.deepEqual([...c.source], [1, 4, 5, 5, 6, 7]);
+  assert.deepEqual([...c.cell], [-1, 0, 8, 4, -1, -1]);
+  assert.deepEqual([...c.value].slice(1, 4), [21, 42, 42]);
+  assert.deepEqual([...c.name].map((i) => (i < 0 ? '' : r.names[i])), ['', 'x', '$t0', 'y', '', '']);
+  assert.deepEqual([...c.real], [0, 0, 0, 0, 0, 0]);
+  assert.deepEqual([...c.kind], [4, 0, 0, 0, 0, 0]);
+  assert.deepEqual([...c.event], [0, 0, 0, 0, 3, 0]);
+  assert.deepEqual([...c.stop], [0, 1, 1, 1, 1, 1]);
+  assert.deepEqual([...c.out], [0, 0, 0, 0, 3, 3]);
+  assert.deepEqual([...c.frame], [-1, -1, -1, -1, -1, -1]);
+  assert.deepEqual([...c.regs], [0, 0, 0, 0, 0, 0]);
+  assert.equal(r.calls.parent.length, 0);
+  assert.equal(r.startFrame, -1);
+  assert.equal(r.startCells.addr.length, 0);
+
+  const w = m.runWindow(reading, '5', 100, 4, 0, 0);
+  assert.equal(w.start, 4);
+  const k = w.columns;
+  assert.deepEqual([...k.line], [4, 5, 6, 10, 11, 12]);
+  assert.deepEqual([...k.kind], [0, 0, 3, 0, 0, 0]);
+  assert.deepEqual([...k.frame], [0, 0, -1, -1, -1, -1]);
+  assert.equal(w.names[k.name[0]], 'x');
+  assert.deepEqual([k.cell[0], k.value[0]], [0, 5]);
+  // leave: SP to BP, then BP back (2 | 1 << 2); return moves SP (2).
+  assert.deepEqual([k.regs[1], k.sp[1], k.fp[1], k.regs[2], k.sp[2]], [6, 67108856, 67108864, 2, 67108860]);
+  assert.deepEqual({parent: [...w.calls.parent], callee: [...w.calls.callee].map((i) => w.names[i]), line: [...w.calls.line],
+                    source: [...w.calls.source], fp: [...w.calls.fp], entered: [...w.calls.entered]},
+                   {parent: [-1], callee: ['get'], line: [9], source: [8], fp: [67108852], entered: [-1]});
+  assert.equal(w.startFrame, 0);
+  // x at 0, not read yet; get's v holds &x.
+  assert.deepEqual([...w.startCells.addr], [0, 67108860]);
+  assert.deepEqual([...w.startCells.value], [0, 0]);
+  assert.deepEqual([...w.startCells.real], [0, 0]);
+});
+
+// runSteps is runWindow as numbers only: the same columns, calls and
+// start cells from every step of a recursive run, and no text.
+test('runSteps: the columns of runWindow from every step, without the steps\' text or the memory\'s bytes', async () => {
+  const m = await ready;
+  const all = m.runSource(recursiveSource, '', 1000);
+  const plain = (r) => JSON.stringify([r.status, r.stdout, r.stderr, r.steps, r.start, r.columns, r.calls, r.startFrame,
+                                       r.names, r.startCells, r.error], (k, v) => (ArrayBuffer.isView(v) ? [...v] : v));
+  for (let from = 0; from <= all.steps; ++from) {
+    const s = m.runSteps(recursiveSource, '', 1000, from);
+    const w = m.runWindow(recursiveSource, '', 1000, from, 64, 64);
+    assert.equal(plain(s), plain(w), `from ${from}`);
+    for (const field of ['trace', 'frames', 'globals', 'stack', 'stackBase']) assert.equal(s[field], undefined, field);
+  }
+  // The wrapper passes well-formed text, as for the other calls.
+  assert.equal(m.runSteps('\ud800' + doubling, '21\n', 1000, 0).status, 1);
+});
+
 test('runWindow from every step: the same steps, and the frames and cells the page rebuilds at its start', async () => {
   const m = await ready;
   const {callee, activeFrames, writtenCells, places, storageExtent, startCells} = pageScope;
@@ -613,13 +709,15 @@ test('seekStep: the next step that enters a line, past a return into the middle 
 test('seekStep and seekBack for line steps: from every step of a recursive run, as the steps themselves say', async () => {
   const m = await ready;
   const c = m.compile(recursiveSource);
-  const ops = c.assembly.split('\n').map((l) => (/^\s+([a-z]+)/.exec(l) || [])[1] || '');
+  const ops = c.code.map((l) => l.op);
   const r = m.runSource(recursiveSource, '', 1000);
   const t = r.trace;
   // The active calls before each step, from the calls and returns before it.
   const depth = [0];
   t.forEach((s, i) => depth.push(depth[i] + (ops[s.line - 1] === 'call' ? 1 : ops[s.line - 1] === 'return' ? -1 : 0)));
-  const stoppable = (i) => t[i].source !== 0 && ops[t[i].line - 1] !== 'enter';
+  // Neither an enter nor the opening jump at assembly line 1, charged to
+  // the heading.
+  const stoppable = (i) => t[i].source !== 0 && ops[t[i].line - 1] !== 'enter' && t[i].line !== 1;
   const tests = {
     line: (L, d) => (i) => stoppable(i) && depth[i] <= d && (t[i].source !== L || depth[i] < d),
     into: (L, d) => (i) => stoppable(i) && (t[i].source !== L || depth[i] !== d),
@@ -683,6 +781,9 @@ test('numeric arguments: whole and in range, refused at one past each edge', asy
     [() => win(undefined, 0, 0), bound('from', top) + 'undefined'],
     [() => win(0, Infinity, 0), bound('globalBytes', top) + 'Infinity'],
     [() => win(0, 0, -1), bound('localBytes', top) + '-1'],
+    [() => m.runSteps(doubling, '21\n', 1000, top + 1), bound('from', top) + '9007199254740992'],
+    [() => m.runSteps(doubling, '21\n', 1000, -1), bound('from', top) + '-1'],
+    [() => m.runSteps(doubling, '21\n', 1000, 0.5), bound('from', top) + '0.5'],
     [() => seek(Infinity, {mode: 'break', lines: [5]}), bound('from', top) + 'Infinity'],
     [() => back(1e300, {mode: 'call', depth: 0}), bound('before', top) + '1e+300'],
     [() => seek(0, {mode: 'break', lines: lines(9)}), bound('lines.length', 8) + '9'],
@@ -699,6 +800,8 @@ test('numeric arguments: whole and in range, refused at one past each edge', asy
   const w = win(top, 0, 0);
   assert.deepEqual([w.status, w.steps, w.trace.length], [0, m.runSource(doubling, '21\n', 1000).steps, 0]);
   assert.equal(win(1, 4, 0).globals.length, 4);
+  assert.equal(m.runSteps(doubling, '21\n', 1000, top).columns.line.length, 0);
+  assert.equal(m.runSteps(doubling, '21\n', 1000, 0).columns.line.length, 6);
   assert.ok(seek(0, {mode: 'break', lines: lines(8)}) >= 0);
   assert.equal(seek(top, {mode: 'break', lines: [int]}), -1);
   assert.equal(seek(0, {mode: 'line', line: int, depth: int}), seek(0, {mode: 'line', line: 0, depth: 0}));
