@@ -1,4 +1,5 @@
-// The module's calls, compile, run and runSource, as JavaScript sees them.
+// The module's calls, compile, run, runSource, runSteps and the searches, as
+// JavaScript sees them.
 #include <emscripten/bind.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include "debug/line_help.h"
 #include "debug/session.h"
 #include "explain/explain.h"
-#include "isa/isa.h"
 #include "compiler/compile.h"
 #include "vm/numio.h"
 
@@ -200,12 +200,6 @@ std::uint64_t step_limit(val max_steps) {
     return limit;
 }
 
-// A copy of the bytes as a Uint8Array.
-val bytes(const std::string& b) {
-    return val(emscripten::typed_memory_view(b.size(), reinterpret_cast<const unsigned char*>(b.data())))
-        .call<val>("slice");
-}
-
 // One number of each of `items` as a typed array of T (Int32Array for
 // int, Float64Array for double, Uint8Array for unsigned char).
 template <class T, class Item, class Get>
@@ -319,20 +313,6 @@ val run_value(const debug::run_result& res, bool from_source, bool text = true) 
         e.set("chain", chain);
         r.set("error", e);
     }
-    if (res.start > 0 && text) {
-        val frames = val::array();
-        for (const debug::frame_at& f : res.frames) {
-            val v = val::object();
-            v.set("line", f.line);
-            v.set("source", f.source);
-            v.set("fp", f.fp < 0 ? val::null() : val(f.fp));
-            frames.call<void>("push", v);
-        }
-        r.set("frames", frames);
-        r.set("globals", bytes(res.globals));
-        r.set("stackBase", static_cast<double>(res.stack_base));
-        r.set("stack", bytes(res.stack));
-    }
     return r;
 }
 
@@ -384,25 +364,14 @@ val checked(F call) {
     }
 }
 
-// The same, keeping the steps from step `from` on (the page's own step
-// counts stay below 2^53) and, for the steps before, the machine as they
-// left it: the active calls and the memory the page names, `global_bytes`
-// from address 0 and the stack down to `local_bytes` below its pointer.
-val run_window(const std::string& source, const std::string& input, val max_steps, val from, val global_bytes,
-               val local_bytes) {
-    return checked([&] {
-        debug::window w{count(from, "from"), count(global_bytes, "globalBytes"), count(local_bytes, "localBytes")};
-        return run_value(debug::run_source(source, input, step_limit(max_steps), w), true);
-    });
-}
-
-// The same as numbers only, for a page that reads no text: the result
-// without `trace` and a window's `frames`, `globals`, `stackBase` and
-// `stack`, which `columns`, `calls`, `startFrame` and `startCells` tell
-// instead.  Making the steps' objects took over half of a window's time.
+// As run_source, keeping the steps from step `from` on (the page's own
+// step counts stay below 2^53) as numbers only: the result without
+// `trace`, the calls active at `from` and the named cells there told by
+// `calls`, `startFrame` and `startCells`.  Making the steps' objects took
+// over half of a window's time.
 val run_steps(const std::string& source, const std::string& input, val max_steps, val from) {
     return checked([&] {
-        const debug::window w{count(from, "from"), 0, 0, false};
+        const debug::window w{count(from, "from"), false};
         return run_value(debug::run_source(source, input, step_limit(max_steps), w), true, false);
     });
 }
@@ -455,32 +424,6 @@ std::string format_real(double x) {
     return std::string(num, vm::format_real(x, num));
 }
 
-// The instruction set's table: each mnemonic, its suffixes ("none",
-// "integer", "real", "both"), what each operand is for ({use, type}) and
-// its description, for the page's help on an instruction.
-val instruction_table() {
-    static const char* const takes[] = {"none", "integer", "real", "both"};
-    static const char* const uses[] = {"value", "address", "result", "target"};
-    static const char* const types[] = {"suffix", "integer", "real"};
-    val all = val::array();
-    for (const isa::instruction& in : isa::instructions()) {
-        val roles = val::array();
-        for (int i = 0; i < in.count; ++i) {
-            val r = val::object();
-            r.set("use", std::string(uses[static_cast<int>(in.roles[static_cast<std::size_t>(i)].what)]));
-            r.set("type", std::string(types[static_cast<int>(in.roles[static_cast<std::size_t>(i)].type)]));
-            roles.call<void>("push", r);
-        }
-        val v = val::object();
-        v.set("mnemonic", std::string(in.mnemonic));
-        v.set("takes", std::string(takes[static_cast<int>(in.takes)]));
-        v.set("roles", roles);
-        v.set("help", std::string(in.help));
-        all.call<void>("push", v);
-    }
-    return all;
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(minipas) {
@@ -488,10 +431,8 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("compileAsDefined", +[](const std::string& s) { return compile_source(s, true); });
     emscripten::function("run", &run);
     emscripten::function("runSource", &run_source);
-    emscripten::function("runWindow", &run_window);
     emscripten::function("runSteps", &run_steps);
     emscripten::function("seekStep", &seek_step);
     emscripten::function("seekBack", &seek_back);
     emscripten::function("formatReal", &format_real);
-    emscripten::function("instructions", &instruction_table);
 }

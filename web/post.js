@@ -23,8 +23,6 @@
       thrown(m.seekBack(wellFormed(source), wellFormed(input), maxSteps, before, target));
     view.runSteps = (source, input, maxSteps, from) =>
       thrown(m.runSteps(wellFormed(source), wellFormed(input), maxSteps, from));
-    view.runWindow = (source, input, maxSteps, from, globalBytes, localBytes) =>
-      thrown(m.runWindow(wellFormed(source), wellFormed(input), maxSteps, from, globalBytes, localBytes));
     return view;
   };
 }

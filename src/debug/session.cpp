@@ -1,6 +1,5 @@
 #include "debug/session.h"
 
-#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -56,7 +55,7 @@ public:
         follow(kind, s);
         debug::step k;
         k.line = s.instr.line;
-        if (w_.raw) k.wrote = std::string(s.wrote);
+        if (w_.words) k.wrote = std::string(s.wrote);
         k.source = s.instr.source;
         k.cell = static_cast<double>(s.cell);
         k.real = s.real;
@@ -86,10 +85,8 @@ public:
             return vm::load_int(m.memory + a);
         };
         std::vector<std::int64_t> fps = frame_pointers(n, call_pending, return_pending, m.sp, m.bp, word);
-        r_.frames.assign(n, frame_at{});
         for (std::size_t i = 0; i < n; ++i) {
             const vm::instruction& call = m.code[static_cast<std::size_t>(m.calls[i])];
-            r_.frames[i] = {call.line, call.source, static_cast<double>(fps[i])};
             const std::string& callee = callee_at(call.line);
             r_.calls.push_back({static_cast<int>(i) - 1, name_index(callee), call.line, call.source,
                                 static_cast<double>(fps[i]), fps[i] >= 0 ? -1.0 : -2.0});
@@ -98,21 +95,9 @@ public:
         }
         current_ = static_cast<int>(n) - 1;
         r_.start_frame = current_;
-        auto bytes = [&](std::uint64_t from, std::uint64_t to) {
-            to = std::min(to, m.size);
-            return from < to ? std::string(reinterpret_cast<const char*>(m.memory) + from, to - from) : std::string();
-        };
-        if (w_.raw) {
-            r_.globals = bytes(0, w_.global_bytes);
-            // The innermost frame's cells may lie below SP just after leave.
-            std::uint64_t sp = static_cast<std::uint64_t>(m.sp);
-            std::uint64_t below = w_.local_bytes + 16;
-            r_.stack_base = sp > below ? sp - below : 0;
-            r_.stack = bytes(r_.stack_base, m.size);
-        }
         keep_cells(m, find_scope(scopes_, ""), 0);
         for (std::size_t i = 0; i < n; ++i)
-            if (fps[i] >= 0) keep_cells(m, find_scope(scopes_, callee_at(r_.frames[i].line)), fps[i]);
+            if (fps[i] >= 0) keep_cells(m, find_scope(scopes_, callee_at(r_.calls[i].line)), fps[i]);
     }
 
     void finished(std::uint64_t steps) override { r_.steps = steps; }

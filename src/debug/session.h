@@ -1,6 +1,6 @@
 // One run of the machine as minipas-vm does it, with everything held in
 // memory: the page and the tests see exactly what the command line prints,
-// and a window of its steps with the state before them.  Unlike the rest of
+// and a window of its steps with the calls and named cells before them.  Unlike the rest of
 // src/debug this part takes the compiler and the machine, to run them.
 #pragma once
 
@@ -19,7 +19,7 @@ enum class step_event : std::uint8_t { none, jump_taken, not_taken, output };
 
 // One executed instruction: its assembly line and what it wrote, in the
 // words of `minipas-vm --trace` ("[67108860]=0", "jump taken", "output 5";
-// empty when the window is not `raw`),
+// empty when the window keeps no words),
 // and as numbers: the source line (0 for none, and run from assembly), the
 // last cell written (-1 for none), its value and whether it is a real, the
 // cell's name (an index into run_result::names, -1 for a cell no entry
@@ -67,24 +67,11 @@ struct start_cell {
     bool real = false;
 };
 
-// An active call at the start of a window: its call instruction's assembly
-// and source lines, and its frame pointer (-1 before its enter has run).
-struct frame_at {
-    int line = 0;
-    int source = 0;
-    double fp = -1;
-};
-
-// Where the kept steps begin, and how much of memory to copy there so that
-// the page can name every cell: the globals' bytes from address 0, and the
-// bytes a frame may hold below its frame pointer.  Without `raw`, neither
-// those bytes nor each step's words are kept: the start's named cells come
-// as run_result::start_cells, and a step's words as its numbers.
+// Where the kept steps begin, and whether each step keeps its words as
+// well as its numbers.
 struct window {
     std::uint64_t from = 0;
-    std::uint64_t global_bytes = 0;
-    std::uint64_t local_bytes = 0;
-    bool raw = true;
+    bool words = true;
 };
 
 // A call active when a run failed: its call instruction's assembly and
@@ -116,18 +103,12 @@ struct run_result {
     std::vector<step> trace;  // from step `start` on
     std::uint64_t steps = 0;  // of the whole run
     std::uint64_t start = 0;
-    // The machine before step `start`, when it is not 0: the active calls,
-    // outermost first, and memory from address 0 (`globals`) and from
-    // `stack_base` to its top (`stack`).
-    std::vector<frame_at> frames;
-    std::string globals;
-    std::uint64_t stack_base = 0;
-    std::string stack;
     failure error;
     // The calls of the window (see call_record), the innermost active at
-    // its start (-1 for none), the names the steps and calls refer to, and
-    // from a later step every cell the storage map names at the start:
-    // the globals and the cells of each frame made.
+    // its start (-1 for none: the first start_frame + 1 calls are those
+    // active there), the names the steps and calls refer to, and from a
+    // later step every cell the storage map names at the start: the
+    // globals and the cells of each frame made.
     std::vector<call_record> calls;
     int start_frame = -1;
     std::vector<std::string> names;

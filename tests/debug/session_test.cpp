@@ -108,7 +108,7 @@ TEST(steps, name_their_cells_and_tell_their_calls) {
 // From step 5, inside d: the call entered before the window, and the named
 // cells as memory holds them: a, d's k (&a) and $t0, not written yet.
 TEST(steps, a_window_tells_the_calls_and_named_cells_at_its_start) {
-    const debug::run_result r = debug::run_source(divide, "2", 1000, debug::window{5, 0, 0, false});
+    const debug::run_result r = debug::run_source(divide, "2", 1000, debug::window{5, false});
     ASSERT_EQ(r.trace.size(), 6u);
     EXPECT_EQ(r.start_frame, 0);
     ASSERT_EQ(r.calls.size(), 1u);
@@ -121,10 +121,8 @@ TEST(steps, a_window_tells_the_calls_and_named_cells_at_its_start) {
         EXPECT_EQ(r.start_cells[i].value, want[i][1]);
         EXPECT_FALSE(r.start_cells[i].real);
     }
-    // Not raw: no words, no bytes.
+    // Without words: a step tells what it wrote by its numbers alone.
     EXPECT_EQ(r.trace[0].wrote, "");
-    EXPECT_TRUE(r.globals.empty());
-    EXPECT_TRUE(r.stack.empty());
     ASSERT_GE(r.trace[0].name, 0);
     EXPECT_EQ(r.names.at(static_cast<std::size_t>(r.trace[0].name)), "$t0");
 }

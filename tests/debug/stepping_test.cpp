@@ -262,17 +262,25 @@ TEST_P(step_rules, a_window_knows_every_active_frame) {
     const program_case& p = GetParam();
     const ref_run run = whole_run(p);
     for (std::size_t from = 1; from < run.steps.size(); ++from) {
-        debug::run_result r = debug::run_source(p.source, p.input, 1000000, debug::window{from, 64, 64});
+        debug::run_result r = debug::run_source(p.source, p.input, 1000000, debug::window{from});
         ASSERT_EQ(r.start, from);
         ASSERT_FALSE(r.trace.empty());
         const std::vector<int>& active = run.steps[from].stack;
-        ASSERT_EQ(r.frames.size(), active.size() - 1) << "at step " << from;
-        for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        // The calls active at the start come first, each the caller of the next.
+        const auto frames = static_cast<std::size_t>(r.start_frame + 1);
+        ASSERT_EQ(frames, active.size() - 1) << "at step " << from;
+        ASSERT_GE(r.calls.size(), frames) << "at step " << from;
+        for (std::size_t i = 0; i < frames; ++i) {
             const auto a = static_cast<std::size_t>(active[i + 1]);
             const bool entered = run.fp[a] >= 0 && run.entered_at[a] < from;
-            EXPECT_EQ(r.frames[i].fp, entered ? static_cast<double>(run.fp[a]) : -1.0)
-                << "at step " << from << ", call " << i;
-            EXPECT_EQ(r.frames[i].line, run.call_line[a]) << "at step " << from << ", call " << i;
+            EXPECT_EQ(r.calls[i].parent, static_cast<int>(i) - 1) << "at step " << from << ", call " << i;
+            // Entered before the window (-1), its frame pointer is known;
+            // otherwise its enter runs in the window or never (-2).
+            const double at = r.calls[i].entered;
+            EXPECT_EQ(at == -1, entered) << "at step " << from << ", call " << i;
+            if (entered) EXPECT_EQ(r.calls[i].fp, static_cast<double>(run.fp[a])) << "at step " << from << ", call " << i;
+            else EXPECT_TRUE(at == -2 || at >= static_cast<double>(from)) << "at step " << from << ", call " << i;
+            EXPECT_EQ(r.calls[i].line, run.call_line[a]) << "at step " << from << ", call " << i;
         }
     }
 }

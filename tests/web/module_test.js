@@ -519,27 +519,11 @@ test('the map by hand: globals, a function\'s parameter, result and temporary', 
   assert.ok(avg.entries.slice(2).every((e) => e.kind === 'temporary' && e.offset < 0));
 });
 
-// The page's own functions that rebuild frames and named cells (loaded as
-// the page loads them, as plain scripts).
-const pageScope = (() => {
-  const scope = {};
-  new Function('scope', fs.readFileSync(path.join(root, 'web', 'page', 'variables.js'), 'utf8') +
-               '\nObject.assign(scope, {callee, activeFrames, writtenCells, places, storageExtent, startCells});')(scope);
-  return scope;
-})();
-
-// sum(n, w) = w[n] + sum(n - 1, w), sum(1, w) = w[1], on a real array: a
-// window may start anywhere, inside any of the three calls.
-const summing = 'program p(input, output);\nvar a: array [1..3] of real;\nvar k: integer;\n' +
-  'function sum(n: integer; w: array [1..3] of real): real;\nvar x: real;\nbegin\n  x := w[n];\n' +
-  '  if n < 2 then sum := x else sum := x + sum(n - 1, w)\nend;\n' +
-  'begin\n  a[1] := 1.5; a[2] := 2.25; a[3] := 0.1;\n  k := 3;\n  write(sum(k, a))\nend.\n';
-
 // doubling's six steps: the opening jump, read(x) into 0, x * 2 into $t0
 // at 8, y at 4, the write, exit.  reading from step 4, inside get: its
 // frame made at step 3 (BP 67108852: &x pushed at 67108860, the return
 // point at 67108856, the saved BP below), read(v) into x, return at 6.
-test('runSource and runWindow: each step as numbers, the cells by name, the calls and the cells at a later start', async () => {
+test('runSource and runSteps: each step as numbers, the cells by name, the calls and the cells at a later start', async () => {
   const m = await ready;
   const r = m.runSource(doubling, '21', 100);
   const c = r.columns;
@@ -559,7 +543,7 @@ test('runSource and runWindow: each step as numbers, the cells by name, the call
   assert.equal(r.startFrame, -1);
   assert.equal(r.startCells.addr.length, 0);
 
-  const w = m.runWindow(reading, '5', 100, 4, 0, 0);
+  const w = m.runSteps(reading, '5', 100, 4);
   assert.equal(w.start, 4);
   const k = w.columns;
   assert.deepEqual([...k.line], [4, 5, 6, 10, 11, 12]);
@@ -579,95 +563,31 @@ test('runSource and runWindow: each step as numbers, the cells by name, the call
   assert.deepEqual([...w.startCells.real], [0, 0]);
 });
 
-// runSteps is runWindow as numbers only: the same columns, calls and
-// start cells from every step of a recursive run, and no text.
-test('runSteps: the columns of runWindow from every step, without the steps\' text or the memory\'s bytes', async () => {
+// runSteps is runSource as numbers only: from step 0 the same result
+// without the steps' text, and from every later step the same steps.
+test('runSteps: runSource\'s numbers from every step, without the steps\' text', async () => {
   const m = await ready;
   const all = m.runSource(recursiveSource, '', 1000);
   const plain = (r) => JSON.stringify([r.status, r.stdout, r.stderr, r.steps, r.start, r.columns, r.calls, r.startFrame,
                                        r.names, r.startCells, r.error], (k, v) => (ArrayBuffer.isView(v) ? [...v] : v));
-  for (let from = 0; from <= all.steps; ++from) {
+  const first = m.runSteps(recursiveSource, '', 1000, 0);
+  assert.equal(plain(first), plain(all));
+  assert.equal(first.trace, undefined);
+  assert.equal(all.trace.length, all.steps);
+  // The columns that hold no index into a window's own names or calls.
+  const fields = ['line', 'source', 'cell', 'value', 'real', 'fp', 'sp', 'regs', 'out', 'kind', 'event', 'stop'];
+  for (let from = 1; from <= all.steps; ++from) {
     const s = m.runSteps(recursiveSource, '', 1000, from);
-    const w = m.runWindow(recursiveSource, '', 1000, from, 64, 64);
-    assert.equal(plain(s), plain(w), `from ${from}`);
-    for (const field of ['trace', 'frames', 'globals', 'stack', 'stackBase']) assert.equal(s[field], undefined, field);
+    assert.deepEqual([s.status, s.stdout, s.stderr, s.steps, s.start], [all.status, all.stdout, all.stderr, all.steps, from]);
+    for (const f of fields) assert.deepEqual([...s.columns[f]], [...all.columns[f].slice(from)], `${f} from ${from}`);
+    assert.equal(s.trace, undefined);
   }
   // The wrapper passes well-formed text, as for the other calls.
   assert.equal(m.runSteps('\ud800' + doubling, '21\n', 1000, 0).status, 1);
 });
 
-test('runWindow from every step: the same steps, and the frames and cells the page rebuilds at its start', async () => {
+test('formatReal: a real as the machine writes it', async () => {
   const m = await ready;
-  const {callee, activeFrames, writtenCells, places, storageExtent, startCells} = pageScope;
-  const c = m.compile(summing);
-  assert.equal(c.status, 0, c.stderr);
-  const asm = c.assembly.split('\n');
-  const sourceLine = (l) => c.lines[l - 1] || 0;
-  const full = m.runSource(summing, '', 10000);
-  // 0.1 + (2.25 + 1.5), as the machine writes reals.
-  assert.deepEqual([full.status, full.stdout, full.start], [0, '3.85\n', 0]);
-  assert.equal(full.steps, full.trace.length);
-  const whole = {start: 0, steps: full.trace, frames: [], cells: new Map()};
-  const extent = storageExtent(c.map);
-  // a (24 bytes from 0), k, then the main program's temporaries.
-  assert.ok(extent.globals >= 28);
-  let deepest = 0;
-  for (let k = 1; k < full.steps; ++k) {
-    const w = m.runWindow(summing, '', 10000, k, extent.globals, extent.locals);
-    assert.deepEqual([w.status, w.stdout, w.steps, w.start], [0, full.stdout, full.steps, k]);
-    assert.deepEqual(w.trace, full.trace.slice(k));
-    const frames = w.frames.map((f) => ({name: callee(asm[f.line - 1]), calledAt: f.source || sourceLine(f.line), fp: f.fp}));
-    const want = activeFrames(whole, k, asm, sourceLine);
-    assert.deepEqual(frames, want, `frames at step ${k}`);
-    deepest = Math.max(deepest, frames.length);
-    // Every named cell written before step k holds what was written last.
-    const cells = startCells(c.map, frames, w.globals, w.stackBase, w.stack, (x) => m.formatReal(x));
-    const written = writtenCells(whole, k);
-    for (const p of places(c.map, want)) {
-      const size = p.entry.address ? 4 : (p.entry.type === 'real' ? 8 : 4);
-      const count = p.entry.low !== undefined && !p.entry.address ? p.entry.high - p.entry.low + 1 : 1;
-      for (let i = 0; i < count; ++i) {
-        const addr = p.base + i * size;
-        if (written.has(addr)) assert.equal(cells.get(addr), written.get(addr), `${p.entry.name} at step ${k}`);
-      }
-    }
-  }
-  // The windows started inside all three calls of sum.
-  assert.equal(deepest, 3);
-});
-
-test('runWindow far into a long run: the step, the variable and the output there', async () => {
-  const m = await ready;
-  const {storageExtent, startCells} = pageScope;
-  const c = m.compile(forever);
-  const extent = storageExtent(c.map);
-  // Steps 0 and 1 start it, then turns of 7 steps (lines 5, 9, 11, 12, 13,
-  // 14, 15): step 150,000 = 2 + 7 * 21,428 + 2 is line 11 of the turn that
-  // makes i 21,429, after 21,428 writes of 1 to 21,428.
-  const w = m.runWindow(forever, '', 300000, 150000, extent.globals, extent.locals);
-  assert.equal(w.status, 3);
-  assert.equal(w.steps, 300000);
-  assert.equal(w.start, 150000);
-  assert.equal(w.trace.length, 100000);
-  assert.deepEqual(w.trace.slice(0, 6).map((s) => s.line), [11, 12, 13, 14, 15, 5]);
-  assert.deepEqual(w.frames, []);
-  const cells = startCells(c.map, [], w.globals, w.stackBase, w.stack, (x) => m.formatReal(x));
-  const i = c.map.find((s) => s.name === '').entries.find((e) => e.name === 'i');
-  assert.equal(cells.get(i.offset), '21428');
-  // 9 one-digit numbers, 90 of two, 900 of three, 9,000 of four, and 11,429
-  // of five, each with its newline.
-  assert.equal(w.trace[0].out, 9 * 2 + 90 * 3 + 900 * 4 + 9000 * 5 + 11429 * 6);
-  // The fourth step of the window writes 21,429.
-  assert.equal(w.trace[3].wrote, 'output 21429');
-});
-
-test('the instruction table: each mnemonic once, with its operands\' uses and a description', async () => {
-  const m = await ready;
-  const table = m.instructions();
-  assert.equal(new Set(table.map((i) => i.mnemonic)).size, table.length);
-  const div = table.find((i) => i.mnemonic === 'div');
-  assert.deepEqual(div.roles.map((r) => r.use), ['value', 'value', 'result']);
-  assert.equal(div.help, 'divides {0} by {1} and stores the quotient at {2}');
   assert.equal(m.formatReal(7), '7.0');
   assert.equal(m.formatReal(1e16), '1e+16');
 });
@@ -767,23 +687,19 @@ test('numeric arguments: whole and in range, refused at one past each edge', asy
   const int = 2147483647;
   const seek = (from, target) => m.seekStep(doubling, '21\n', 1000, from, target);
   const back = (before, target) => m.seekBack(doubling, '21\n', 1000, before, target);
-  const win = (from, g, l) => m.runWindow(doubling, '21\n', 1000, from, g, l);
+  const win = (from) => m.runSteps(doubling, '21\n', 1000, from);
   const lines = (n) => Array.from({length: n}, (_, i) => i + 1);
   const bound = (name, high) => `${name} must be a whole number from 0 to ${high}, not `;
   const refused = [
-    [() => win(Infinity, 0, 0), bound('from', top) + 'Infinity'],
-    [() => win(1e300, 0, 0), bound('from', top) + '1e+300'],
-    [() => win(top + 1, 0, 0), bound('from', top) + '9007199254740992'],
-    [() => win(-1, 0, 0), bound('from', top) + '-1'],
-    [() => win(1.5, 0, 0), bound('from', top) + '1.5'],
-    [() => win(NaN, 0, 0), bound('from', top) + 'NaN'],
-    [() => win('3', 0, 0), bound('from', top) + '3'],
-    [() => win(undefined, 0, 0), bound('from', top) + 'undefined'],
-    [() => win(0, Infinity, 0), bound('globalBytes', top) + 'Infinity'],
-    [() => win(0, 0, -1), bound('localBytes', top) + '-1'],
-    [() => m.runSteps(doubling, '21\n', 1000, top + 1), bound('from', top) + '9007199254740992'],
-    [() => m.runSteps(doubling, '21\n', 1000, -1), bound('from', top) + '-1'],
-    [() => m.runSteps(doubling, '21\n', 1000, 0.5), bound('from', top) + '0.5'],
+    [() => win(Infinity), bound('from', top) + 'Infinity'],
+    [() => win(1e300), bound('from', top) + '1e+300'],
+    [() => win(top + 1), bound('from', top) + '9007199254740992'],
+    [() => win(-1), bound('from', top) + '-1'],
+    [() => win(1.5), bound('from', top) + '1.5'],
+    [() => win(NaN), bound('from', top) + 'NaN'],
+    [() => win('3'), bound('from', top) + '3'],
+    [() => win(undefined), bound('from', top) + 'undefined'],
+    [() => win(0.5), bound('from', top) + '0.5'],
     [() => seek(Infinity, {mode: 'break', lines: [5]}), bound('from', top) + 'Infinity'],
     [() => back(1e300, {mode: 'call', depth: 0}), bound('before', top) + '1e+300'],
     [() => seek(0, {mode: 'break', lines: lines(9)}), bound('lines.length', 8) + '9'],
@@ -797,11 +713,9 @@ test('numeric arguments: whole and in range, refused at one past each edge', asy
   for (const [call, message] of refused) assert.throws(call, {name: 'RangeError', message}, message);
   // At each edge the call is made; a window from past the run's end holds
   // no step.
-  const w = win(top, 0, 0);
-  assert.deepEqual([w.status, w.steps, w.trace.length], [0, m.runSource(doubling, '21\n', 1000).steps, 0]);
-  assert.equal(win(1, 4, 0).globals.length, 4);
-  assert.equal(m.runSteps(doubling, '21\n', 1000, top).columns.line.length, 0);
-  assert.equal(m.runSteps(doubling, '21\n', 1000, 0).columns.line.length, 6);
+  const w = win(top);
+  assert.deepEqual([w.status, w.steps, w.start, w.columns.line.length], [0, m.runSource(doubling, '21\n', 1000).steps, top, 0]);
+  assert.equal(win(0).columns.line.length, 6);
   assert.ok(seek(0, {mode: 'break', lines: lines(8)}) >= 0);
   assert.equal(seek(top, {mode: 'break', lines: [int]}), -1);
   assert.equal(seek(0, {mode: 'line', line: int, depth: int}), seek(0, {mode: 'line', line: 0, depth: 0}));

@@ -285,3 +285,85 @@ test('nextStop: a line with code, or the next one that has some', async () => {
   assert.equal(nextStop(c, 15), 15);
   assert.equal(nextStop(c, 16), 0);
 });
+
+// sum(n, w) = w[n] + sum(n - 1, w), sum(1, w) = w[1], on a real array: a
+// window may start anywhere, inside any of the three calls.
+const summing = 'program p(input, output);\nvar a: array [1..3] of real;\nvar k: integer;\n' +
+  'function sum(n: integer; w: array [1..3] of real): real;\nvar x: real;\nbegin\n  x := w[n];\n' +
+  '  if n < 2 then sum := x else sum := x + sum(n - 1, w)\nend;\n' +
+  'begin\n  a[1] := 1.5; a[2] := 2.25; a[3] := 0.1;\n  k := 3;\n  write(sum(k, a))\nend.\n';
+
+// A frame as the window and the whole run both know it; which call record
+// it is and the step of its enter are each run's own.
+const frameOf = ({name, kind, calledAt, made, fp}) => ({name, kind, calledAt, made, fp});
+
+test('a window from every step: the same steps, and the frames and named cells at its start as the run from step 0 has them', async () => {
+  const m = await ready;
+  const c = m.compile(summing);
+  assert.equal(c.status, 0, c.stderr);
+  const whole = m.runSteps(summing, '', 10000, 0);
+  // 0.1 + (2.25 + 1.5), as the machine writes reals.
+  assert.deepEqual([whole.status, whole.stdout, whole.start], [0, '3.85\n', 0]);
+  const full = new Trace(c, whole, (x) => m.formatReal(x));
+  assert.equal(full.end, whole.steps);
+  let deepest = 0;
+  for (let k = 1; k < whole.steps; ++k) {
+    const w = m.runSteps(summing, '', 10000, k);
+    assert.deepEqual([w.status, w.stdout, w.steps, w.start], [0, whole.stdout, whole.steps, k]);
+    const t = new Trace(c, w, (x) => m.formatReal(x));
+    assert.equal(t.end, full.end);
+    // The same steps: where each stands, what it wrote by name, the calls
+    // active after it.
+    for (let p = k + 1; p <= t.end; ++p) {
+      assert.deepEqual(t.step(p), full.step(p), `step ${p} from ${k}`);
+      assert.equal(t.wrote(p), full.wrote(p), `wrote ${p} from ${k}`);
+      assert.deepEqual(t.frames(p).map(frameOf), full.frames(p).map(frameOf), `frames at ${p} from ${k}`);
+    }
+    const frames = t.frames(k).map(frameOf);
+    assert.deepEqual(frames, full.frames(k).map(frameOf), `frames at step ${k}`);
+    deepest = Math.max(deepest, frames.length);
+    // Every named cell written before step k is held at the start, as
+    // written last.
+    for (const p of full.places(full.frames(k)).all) {
+      const size = p.entry.address ? 4 : (p.entry.type === 'real' ? 8 : 4);
+      const count = p.entry.low !== undefined && !p.entry.address ? p.entry.high - p.entry.low + 1 : 1;
+      for (let i = 0; i < count; ++i) {
+        const addr = p.base + i * size;
+        if (full.lastWrite(addr, k) < 0) continue;
+        assert.deepEqual(t.held(addr, k), {text: full.held(addr, k).text, step: -1}, `${p.entry.name} at step ${k}`);
+      }
+    }
+  }
+  // The windows started inside all three calls of sum.
+  assert.equal(deepest, 3);
+});
+
+// Assembly lines 1 and 3 start it; each turn of the loop runs lines 5 (the
+// comparison, taken), 9, 11, 12, 13, 14 (the write) and 15 (back to 4).
+const forever = 'program p(input, output);\nvar i: integer;\nbegin\n  i := 0;\n  while 0 < 1 do\n    begin\n      i := i + 1;\n      write(i)\n    end\nend.\n';
+
+test('a window far into a long run: the step, the variable and the output there', async () => {
+  const m = await ready;
+  const c = m.compile(forever);
+  assert.equal(c.status, 0, c.stderr);
+  // Steps 0 and 1 start it, then turns of 7 steps (lines 5, 9, 11, 12, 13,
+  // 14, 15): step 150,000 = 2 + 7 * 21,428 + 2 is line 11 of the turn that
+  // makes i 21,429, after 21,428 writes of 1 to 21,428.
+  const w = m.runSteps(forever, '', 300000, 150000);
+  assert.deepEqual([w.status, w.steps, w.start], [3, 300000, 150000]);
+  assert.equal(w.columns.line.length, 100000);
+  assert.deepEqual([...w.columns.line.slice(0, 6)], [11, 12, 13, 14, 15, 5]);
+  const t = new Trace(c, w, (x) => m.formatReal(x));
+  assert.deepEqual(t.frames(150000), []);
+  assert.equal(w.calls.parent.length, 0);
+  const i = c.map.find((s) => s.name === '').entries.find((e) => e.name === 'i');
+  assert.deepEqual(t.held(i.offset, 150000), {text: '21428', step: -1});
+  assert.deepEqual(pane(t, 150000), [['globals', {i: '21428'}]]);
+  // 9 one-digit numbers, 90 of two, 900 of three, 9,000 of four, and 11,429
+  // of five, each with its newline.
+  assert.equal(w.columns.out[0], 9 * 2 + 90 * 3 + 900 * 4 + 9000 * 5 + 11429 * 6);
+  // Line 11 is the je.i of the loop's test, on source line 5.
+  assert.deepEqual(t.step(150001), {line: 11, source: 5, out: w.columns.out[0], depth: 0, stop: true, kind: 0});
+  // The fourth step of the window writes 21,429.
+  assert.equal(t.wrote(150004), 'output 21429');
+});

@@ -7,8 +7,8 @@
 //   code[i]  assembly line i+1: {label, op, suffix, text, comment, scope, callee, source, help}
 //   stops    the source lines a line step or a breakpoint can stop at, ascending
 //   map      [{name, function, entries: [{name, kind, type, low, high, offset, address}]}]
-// win (runSteps, which gives only what follows; runSource and runWindow give
-// it too, beside the steps' text):
+// win (runSteps, which gives only what follows; runSource gives it too,
+// beside the steps' text):
 //   start    the first step held; steps, the whole run's count; stdout, its output
 //   columns  one typed array a field, one entry a step from `start` on:
 //            line, source, cell (-1 none), value, real, name (into names, -1 none),
