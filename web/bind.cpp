@@ -68,7 +68,7 @@ val map_value(const std::vector<debug::storage_scope>& map) {
         }
         val s = val::object();
         s.set("name", sc.name);
-        s.set("function", sc.function);
+        s.set("function", sc.kind == debug::subprogram_kind::function);
         s.set("entries", entries);
         scopes.call<void>("push", s);
     }
