@@ -41,6 +41,7 @@ set(MINIPAS_COMPILER_SOURCES
   src/symtab/numfmt.cpp
   src/symtab/storage_map.cpp
   src/explain/source_text.cpp
+  src/explain/diagnostic.cpp
   src/explain/expected.cpp
   src/explain/hints.cpp
   src/explain/explain.cpp

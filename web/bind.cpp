@@ -68,7 +68,7 @@ val map_value(const std::vector<debug::storage_scope>& map) {
         }
         val s = val::object();
         s.set("name", sc.name);
-        s.set("function", sc.function);
+        s.set("function", sc.kind == debug::subprogram_kind::function);
         s.set("entries", entries);
         scopes.call<void>("push", s);
     }
@@ -96,31 +96,6 @@ val code_value(const std::vector<debug::code_line>& code, const std::vector<debu
         v.set(source, c.source);
         v.set(help, debug::line_help(c, map));
         all.call<void>("push", v);
-    }
-    return all;
-}
-
-struct placed_line {
-    int line, column;
-    std::string text;
-};
-
-// The "program.pas:LINE:COLUMN: KIND: TEXT" lines of the explanations or
-// the warnings, which take that form, as numbers and text.
-std::vector<placed_line> placed(const std::string& lines, const std::string& kind) {
-    std::vector<placed_line> all;
-    const std::string head = "program.pas:";
-    const std::string tag = ": " + kind + ": ";
-    std::istringstream in(lines);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.starts_with(head)) continue;
-        int line = 0, column = 0;
-        char colon = 0;
-        std::istringstream at(l.substr(head.size()));
-        if (!(at >> line >> colon >> column) || colon != ':') continue;
-        const std::size_t rest = head.size() + static_cast<std::size_t>(at.tellg());
-        if (l.compare(rest, tag.size(), tag) != 0) continue;
-        all.push_back({line, column, l.substr(rest + tag.size())});
     }
     return all;
 }
@@ -159,30 +134,31 @@ val compile_source(const std::string& source, bool as_defined) {
     r.set("errorLine", c.line);
     r.set("lines", lines);
     r.set("map", map_value(c.debug.scopes));
-    const std::string explanation = explain(c, source, "program.pas");
-    const std::string warned = c.status == 0 ? warnings(source, "program.pas") : std::string();
-    r.set("explanation", explanation);
-    r.set("warnings", warned);
+    const std::vector<diagnostic> explained = explanation(c, source);
+    const std::vector<diagnostic> warned = c.status == 0 ? warning_messages(source) : std::vector<diagnostic>();
+    r.set("explanation", diagnostic_text(explained, "program.pas"));
+    r.set("warnings", diagnostic_text(warned, "program.pas"));
     const std::vector<debug::code_line> code = debug::read_code(c.assembly, c.debug);
     r.set("code", code_value(code, c.debug.scopes));
     val stops = val::array();
     for (int line : debug::stop_lines(code)) stops.call<void>("push", line);
     r.set("stops", stops);
     r.set("errorAt", val::null());
-    for (const placed_line& p : placed(explanation, "error")) {
+    for (const diagnostic& d : explained) {
+        if (d.kind != diagnostic_kind::error) continue;
         val e = val::object();
-        e.set("line", p.line);
-        e.set("column", p.column);
-        e.set("message", p.text);
+        e.set("line", d.line);
+        e.set("column", d.column);
+        e.set("message", d.text);
         r.set("errorAt", e);
         break;
     }
     val list = val::array();
-    for (const placed_line& p : placed(warned, "warning")) {
+    for (const diagnostic& d : warned) {
         val w = val::object();
-        w.set("line", p.line);
-        w.set("column", p.column);
-        w.set("text", p.text);
+        w.set("line", d.line);
+        w.set("column", d.column);
+        w.set("text", d.text);
         list.call<void>("push", w);
     }
     r.set("warningList", list);

@@ -53,10 +53,11 @@ struct stored_entry {
     bool holds_address = false;
 };
 
-// A subprogram's entries by its name, or the main program's with "".
+// A subprogram's entries by its name, or the main program's with "" (its
+// kind procedure: it has no result).
 struct storage_scope {
     std::string name;
-    bool function = false;
+    subprogram_kind kind = subprogram_kind::procedure;
     std::vector<stored_entry> entries;
 };
 

@@ -5,12 +5,12 @@
 #include "explain/source_text.h"
 #include "parser/tokens.h"
 
-std::string bare_read_write(std::string_view source, std::string_view file) {
+std::vector<diagnostic> bare_read_write_calls(std::string_view source) {
     // Three tokens at a time: a program of any size costs no memory here.
     token_reader reader(source);
     source_token before = reader.next(), t = before, after = before;
     if (before.code != 0) t = reader.next();
-    std::string out;
+    std::vector<diagnostic> out;
     for (; t.code != 0; before = t, t = after) {
         after = reader.next();
         bool statement = before.code == ';' || before.code == BEGIN || before.code == THEN || before.code == ELSE ||
@@ -20,10 +20,15 @@ std::string bare_read_write(std::string_view source, std::string_view file) {
                            : t.text == "read" ? "read needs the variables to read in parentheses: read(x)"
                                               : nullptr;
         if (!what) continue;
-        out += join({file, ":", std::to_string(t.line), ":", std::to_string(t.column), ": error: ", what, "\n"}) +
-               show_line(source, t.line) + show_caret(source, t.line, t.column, static_cast<int>(t.text.size()));
+        diagnostic d(diagnostic_kind::error, t.line, t.column, what);
+        show_source(d, source, static_cast<int>(t.text.size()));
+        out.push_back(std::move(d));
     }
     return out;
+}
+
+std::string bare_read_write(std::string_view source, std::string_view file) {
+    return diagnostic_text(bare_read_write_calls(source), file);
 }
 
 std::string read_write_hint(std::string_view name) {

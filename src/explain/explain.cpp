@@ -12,16 +12,17 @@
 
 namespace {
 
-std::string place(std::string_view file, int line, int column) {
-    return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
-}
+using diagnostics = std::vector<diagnostic>;
 
-// The line before (when it holds anything), the line, and the caret.
-std::string context(std::string_view source, int line, int column, int width, bool with_previous) {
-    std::string out;
-    if (with_previous && line > 1 && source_line(source, line - 1).find_first_not_of(" \t\r") != std::string_view::npos)
-        out += show_line(source, line - 1);
-    return out + show_line(source, line) + show_caret(source, line, column, std::max(width, 1));
+// An error at line, column with its source line, `width` bytes under the
+// caret, and the line before when `with_previous`; then its hint, if any.
+diagnostics error_at(std::string_view source, int line, int column, std::string text, int width,
+                     const std::string& hint, bool with_previous = false) {
+    diagnostics out;
+    out.emplace_back(diagnostic_kind::error, line, column, std::move(text));
+    show_source(out.back(), source, width, with_previous);
+    if (!hint.empty()) out.emplace_back(diagnostic_kind::hint, line, column, hint);
+    return out;
 }
 
 // The column (from 1, in bytes) of an offset in the source.
@@ -31,8 +32,6 @@ int column_of(std::string_view source, long long offset) {
     start = start == std::string_view::npos ? 0 : (at == 0 ? 0 : start + 1);
     return static_cast<int>(at - start) + 1;
 }
-
-std::string hint_line(const std::string& hint) { return hint.empty() ? "" : "  hint: " + hint + "\n"; }
 
 // The column of the '{' whose comment runs past the end of `line`.
 int open_comment_column(std::string_view source, int line) {
@@ -90,14 +89,13 @@ std::optional<source_token> open_begin(const token_list& tokens, std::size_t at)
     return tokens[open.back()];
 }
 
-std::string begin_note(std::string_view source, std::string_view file, const std::optional<source_token>& begin) {
-    if (!begin) return "";
-    return join({file, ":", std::to_string(begin->line), ":", std::to_string(begin->column),
-                 ": note: this 'begin' has no 'end'\n"}) +
-           show_line(source, begin->line) + show_caret(source, begin->line, begin->column, 5);
+void add_begin_note(diagnostics& out, std::string_view source, const std::optional<source_token>& begin) {
+    if (!begin) return;
+    out.emplace_back(diagnostic_kind::note, begin->line, begin->column, "this 'begin' has no 'end'");
+    show_source(out.back(), source, 5);
 }
 
-std::string explain_syntax(const compilation& c, int column, std::string_view source, std::string_view file) {
+diagnostics explain_syntax(const compilation& c, int column, std::string_view source) {
     const parse_tables& t = language_tables();
     token_list tokens(source);
     std::size_t at = 0;
@@ -118,10 +116,12 @@ std::string explain_syntax(const compilation& c, int column, std::string_view so
             const source_token& last = tokens[at - 1];
             int end = last.column + static_cast<int>(last.text.size());
             std::string what = missing == 'e' ? "'end'" : "';'";
-            return place(file, last.line, end) + "error: missing " + what + " at the end of line " +
-                   std::to_string(last.line) + "\n" + context(source, last.line, end, 1, false) +
-                   hint_line(missing == 'e' ? "every 'begin' needs its 'end'" : "';' separates one statement or declaration from the next")+
-                   (missing == 'e' ? begin_note(source, file, open_begin(tokens, at)) : "");
+            diagnostics out =
+                error_at(source, last.line, end, "missing " + what + " at the end of line " + std::to_string(last.line), 1,
+                         missing == 'e' ? "every 'begin' needs its 'end'"
+                                        : "';' separates one statement or declaration from the next");
+            if (missing == 'e') add_begin_note(out, source, open_begin(tokens, at));
+            return out;
         }
     }
 
@@ -139,25 +139,27 @@ std::string explain_syntax(const compilation& c, int column, std::string_view so
     // An 'end' wanted at the end of the program: name the 'begin' it closes.
     bool end_wanted = std::find(codes.begin(), codes.end(), int{END}) != codes.end() &&
                       ((found.code == '.' && at > 0 && tokens[at - 1].code == END) || found.code == 0);
-    return place(file, found.line, found.column) + "error: found " + what + " where " + expected_phrase(t, expected) +
-           " was expected\n" + context(source, found.line, found.column, static_cast<int>(found.text.size()), true) +
-           hint_line(hint) + (end_wanted ? begin_note(source, file, open_begin(tokens, at)) : "");
+    diagnostics out = error_at(source, found.line, found.column,
+                               "found " + what + " where " + expected_phrase(t, expected) + " was expected",
+                               static_cast<int>(found.text.size()), hint, true);
+    if (end_wanted) add_begin_note(out, source, open_begin(tokens, at));
+    return out;
 }
 
 }  // namespace
 
-std::string explain(const compilation& c, std::string_view source, std::string_view file) {
+diagnostics explanation(const compilation& c, std::string_view source) {
     if (c.status == 2 && c.at.line > 0) {
         int column = open_comment_column(source, c.at.line);
-        if (column == 0) return "";
-        return place(file, c.at.line, column) + "error: comment opened at line " + std::to_string(c.at.line) +
-               ", column " + std::to_string(column) + " does not close on its line\n" +
-               context(source, c.at.line, column, 1, false) +
-               hint_line("a comment is { ... } on one line: close it, and open another on the next");
+        if (column == 0) return {};
+        return error_at(source, c.at.line, column,
+                        "comment opened at line " + std::to_string(c.at.line) + ", column " + std::to_string(column) +
+                            " does not close on its line",
+                        1, "a comment is { ... } on one line: close it, and open another on the next");
     }
-    if (c.status != 1 || c.message.empty()) return "";
+    if (c.status != 1 || c.message.empty()) return {};
     int column = column_of(source, c.at.offset);
-    if (c.at.state >= 0) return explain_syntax(c, column, source, file);
+    if (c.at.state >= 0) return explain_syntax(c, column, source);
 
     std::size_t width = 1;
     std::string message = c.message;
@@ -201,10 +203,11 @@ std::string explain(const compilation& c, std::string_view source, std::string_v
         // A call's error said in full, at the argument or name at fault.
         call_detail d = explain_call(c.message, tokens, stop);
         if (d.at)
-            return place(file, d.at->line, d.at->column) + "error: " + d.text + "\n" +
-                   context(source, d.at->line, d.at->column, static_cast<int>(d.at->text.size()), false) +
-                   hint_line(d.hint);
+            return error_at(source, d.at->line, d.at->column, d.text, static_cast<int>(d.at->text.size()), d.hint);
     }
-    return place(file, c.at.line, column) + "error: " + message + "\n" +
-           context(source, c.at.line, column, static_cast<int>(width), false) + hint_line(hint);
+    return error_at(source, c.at.line, column, message, static_cast<int>(width), hint);
+}
+
+std::string explain(const compilation& c, std::string_view source, std::string_view file) {
+    return diagnostic_text(explanation(c, source), file);
 }

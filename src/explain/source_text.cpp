@@ -1,7 +1,6 @@
 #include "explain/source_text.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "errors/errors.h"
 
@@ -139,23 +138,6 @@ source_token token_list::operator[](std::size_t k) const {
     t.line = static_cast<int>(after - line_starts_.begin());
     t.column = static_cast<int>(begin - *(after - 1)) + 1;
     return t;
-}
-
-std::string show_line(std::string_view source, int line) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%5d | ", line);
-    return number + std::string(source_line(source, line)) + "\n";
-}
-
-std::string show_caret(std::string_view source, int line, int column, int width) {
-    std::string_view text = source_line(source, line);
-    std::string out = "      | ";
-    // Tabs stay tabs, so the caret lines up under them as the line shows.
-    for (int i = 0; i + 1 < column; ++i)
-        out += static_cast<std::size_t>(i) < text.size() && text[static_cast<std::size_t>(i)] == '\t' ? '\t' : ' ';
-    out += '^';
-    for (int i = 1; i < width; ++i) out += '~';
-    return out + "\n";
 }
 
 std::string join(std::initializer_list<std::string_view> pieces) {

@@ -60,12 +60,5 @@ private:
     std::vector<std::uint64_t> line_starts_;  // of line n at n - 1
 };
 
-// A line of the source and, under it, a caret at `column` with `~` for the
-// rest of `width` bytes, as a compiler shows a place:
-//     6 |   begin
-//       |   ^~~~~
-std::string show_line(std::string_view source, int line);
-std::string show_caret(std::string_view source, int line, int column, int width);
-
 // The pieces one after another.
 std::string join(std::initializer_list<std::string_view> pieces);

@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "explain/declarations.h"
+#include "explain/diagnostic.h"
 #include "explain/source_text.h"
 
 struct warning_list {
-    struct entry {
-        int line, column;
-        std::string text;
-    };
-    std::vector<entry> entries;
+    std::vector<diagnostic> entries;
 
-    void add(const source_token& at, std::string text) { entries.push_back({at.line, at.column, std::move(text)}); }
-    // "FILE:LINE:COLUMN: warning: TEXT" lines, by place.
-    std::string lines(std::string_view file);
+    void add(const source_token& at, std::string text) {
+        entries.emplace_back(diagnostic_kind::warning, at.line, at.column, std::move(text));
+    }
+    // The warnings by place, leaving the list empty.
+    std::vector<diagnostic> take();
 };
 
 // The scans besides the light one in warnings.cpp, each adding what it finds.

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "explain/explain.h"
 #include "explain/source_text.h"
@@ -146,17 +147,14 @@ struct scanner {
 
 }  // namespace
 
-std::string warning_list::lines(std::string_view file) {
-    std::stable_sort(entries.begin(), entries.end(), [](const entry& a, const entry& b) {
+std::vector<diagnostic> warning_list::take() {
+    std::stable_sort(entries.begin(), entries.end(), [](const diagnostic& a, const diagnostic& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
-    std::string out;
-    for (const entry& e : entries)
-        out += join({file, ":", std::to_string(e.line), ":", std::to_string(e.column), ": warning: ", e.text, "\n"});
-    return out;
+    return std::exchange(entries, {});
 }
 
-std::string warnings(std::string_view source, std::string_view file) {
+std::vector<diagnostic> warning_messages(std::string_view source) {
     token_list tokens(source);
     warning_list found;
     scanner s{tokens, found};
@@ -165,5 +163,9 @@ std::string warnings(std::string_view source, std::string_view file) {
     warn_subprograms(tokens, d, found);
     warn_divisions(tokens, d, found);
     warn_indentation(tokens, found);
-    return found.lines(file);
+    return found.take();
+}
+
+std::string warnings(std::string_view source, std::string_view file) {
+    return diagnostic_text(warning_messages(source), file);
 }

@@ -29,7 +29,7 @@ void record_scope(symtable& table, int sub) {
     int first = 0;
     if (sub >= 0) {
         scope.name = table[static_cast<unsigned>(sub)].name();
-        scope.function = table[static_cast<unsigned>(sub)].kind == ek_function;
+        if (table[static_cast<unsigned>(sub)].kind == ek_function) scope.kind = debug::subprogram_kind::function;
         first = table.globalcount;
     }
     for (int i = first; i < table.entrycount; ++i) {
@@ -38,7 +38,7 @@ void record_scope(symtable& table, int sub) {
         stored_entry s;
         s.name = e.name();
         if (s.name.front() == '$') s.kind = debug::cell_kind::temporary;
-        else if (sub >= 0 && scope.function && s.name == scope.name) s.kind = debug::cell_kind::result;
+        else if (scope.kind == debug::subprogram_kind::function && s.name == scope.name) s.kind = debug::cell_kind::result;
         else if (e.reference == 1) s.kind = debug::cell_kind::parameter;
         else s.kind = debug::cell_kind::variable;
         s.real = e.vartype == vt_real;

@@ -46,8 +46,8 @@ TEST(kind_text, says_each_kind_as_the_page_shows_it) {
 // A global n at 0 and a procedure p whose local n is at BP-4.
 std::vector<debug::storage_scope> scopes() {
     return {
-        {"p", false, {{"n", cell_kind::variable, false, false, 0, 0, -4, false}}},
-        {"", false, {{"n", cell_kind::variable, false, false, 0, 0, 0, false}, {"g", cell_kind::variable, true, false, 0, 0, 4, false}}},
+        {"p", debug::subprogram_kind::procedure, {{"n", cell_kind::variable, false, false, 0, 0, -4, false}}},
+        {"", debug::subprogram_kind::procedure, {{"n", cell_kind::variable, false, false, 0, 0, 0, false}, {"g", cell_kind::variable, true, false, 0, 0, 4, false}}},
     };
 }
 
@@ -77,7 +77,7 @@ TEST(call_frames, names_by_the_innermost_entered_frame_then_the_globals) {
 // a real: still 4 bytes, an address), in a scope q; none at 24 or below 0.
 TEST(storage_index, finds_the_entry_holding_each_offset_at_both_edges) {
     const std::vector<debug::storage_scope> map{
-        {"q", false, {{"x", cell_kind::variable, true, false, 0, 0, 12, false},
+        {"q", debug::subprogram_kind::procedure, {{"x", cell_kind::variable, true, false, 0, 0, 12, false},
                       {"a", cell_kind::variable, false, true, 3, 5, 0, false},
                       {"p", cell_kind::parameter, true, false, 0, 0, 20, true}}},
     };

@@ -24,7 +24,7 @@ std::vector<std::string> described(const debug::storage_scope& s) {
 
 struct mapped_scope {
     std::string name;
-    bool function;
+    debug::subprogram_kind kind;
     std::vector<std::string> entries;
 };
 
@@ -52,14 +52,14 @@ TEST(storage_map, KindsAndPlacesOfEveryScope) {
                                    {.record_map = true, .keep_listing = false});
     ASSERT_EQ(c.status, 0) << c.report;
     const std::vector<mapped_scope> want = {
-        {"q", false, {"q variable -4"}},
-        {"f", true, {"x parameter 12 address", "f result 8 address", "$t0 temporary -4"}},
-        {"", false, {"g variable 0", "v variable 4 real [1..3]", "$t1 temporary 28"}},
+        {"q", debug::subprogram_kind::procedure, {"q variable -4"}},
+        {"f", debug::subprogram_kind::function, {"x parameter 12 address", "f result 8 address", "$t0 temporary -4"}},
+        {"", debug::subprogram_kind::procedure, {"g variable 0", "v variable 4 real [1..3]", "$t1 temporary 28"}},
     };
     ASSERT_EQ(c.debug.scopes.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(c.debug.scopes[i].name, want[i].name);
-        EXPECT_EQ(c.debug.scopes[i].function, want[i].function) << want[i].name;
+        EXPECT_EQ(c.debug.scopes[i].kind, want[i].kind) << want[i].name;
         EXPECT_EQ(described(c.debug.scopes[i]), want[i].entries) << want[i].name;
     }
 }

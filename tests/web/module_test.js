@@ -255,6 +255,28 @@ test('compile: each assembly line as data with its help, the stop lines, the err
                    [[4, 8, '4294967297 is outside 32 bits: it is taken as 1'], [5, 8, '4294967298 is outside 32 bits: it is taken as 2']]);
 });
 
+// errorAt and warningList say what the explanation's and the warnings' text
+// say: a missing 'end' is an error at the end of line 6 (its hint and its
+// note at the 'begin' of line 5 are not the error); the warnings come by
+// place, the indentation's on line 6 before the literal's on line 7.
+test('compile: errorAt and warningList agree with the explanation and the warnings', async () => {
+  const m = await ready;
+  const bad = m.compile('program p(input, output);\nvar x: integer;\nbegin\n  if x > 0 then\n  begin\n' +
+                        '    write(1)\n  else write(0)\nend.\n');
+  assert.deepEqual(bad.errorAt, {line: 6, column: 13, message: "missing 'end' at the end of line 6"});
+  assert.ok(bad.explanation.startsWith(
+    `program.pas:${bad.errorAt.line}:${bad.errorAt.column}: error: ${bad.errorAt.message}\n`), bad.explanation);
+  assert.ok(bad.explanation.includes("program.pas:5:3: note: this 'begin' has no 'end'\n"), bad.explanation);
+  assert.deepEqual(bad.warningList, []);
+  const warned = m.compile('program p(input, output);\nvar k: integer;\nbegin\n  while k < 3 do\n' +
+                           '    write(k);\n    k := 1;\n    k := 4294967297\nend.\n');
+  assert.equal(warned.errorAt, null);
+  assert.deepEqual(warned.warningList.map((w) => [w.line, w.column]), [[6, 5], [7, 10]]);
+  assert.equal(warned.warningList[1].text, '4294967297 is outside 32 bits: it is taken as 1');
+  assert.equal(warned.warnings,
+               warned.warningList.map((w) => `program.pas:${w.line}:${w.column}: warning: ${w.text}\n`).join(''));
+});
+
 // compileAsDefined compiles as the language's definition has it: a real
 // compared with an integer takes the integer as it is, where compile
 // converts it first (into $t0, so the comparison's 0 or 1 goes to $t1).
