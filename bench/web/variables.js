@@ -59,7 +59,7 @@ function oldPane(m, c, w) {
 
 function newPane(m, c, w, Trace) {
   const t = process.hrtime.bigint();
-  const trace = new Trace(c, w, (x) => m.formatReal(x));
+  const trace = new Trace(c, w, m);
   for (const k of positions(trace.start, trace.end)) trace.variables(k, {temps: true});
   return Number(process.hrtime.bigint() - t) / 1e9;
 }

@@ -18,7 +18,7 @@ async function traced(source, input = '', from = null) {
   const c = m.compile(source);
   assert.equal(c.status, 0, c.stderr);
   const w = from === null ? m.runSource(source, input, 100000) : m.runSteps(source, input, 100000, from);
-  return new Trace(c, w, (x) => m.formatReal(x));
+  return new Trace(c, w, m);
 }
 
 // The pane as {title: {name: text}}, innermost first, and which rows are
@@ -257,6 +257,28 @@ test('seek and seekBack: the module\'s searches, among the steps held', async ()
   // The first Next line from before any step: past the opening jump.
   const t = await traced(recursive);
   assert.equal(t.seek(0, {mode: 'line', line: 0, depth: 0}), 1);
+});
+
+// Two steps made up: the opening jump on line 10, then a step on line 11.
+test('seekHeld: the columns and numbers it is given, checked', async () => {
+  const m = await ready;
+  const source = Int32Array.of(10, 11);
+  const kind = Uint8Array.of(4, 0);
+  const into = {mode: 'into', line: 0, depth: 0};
+  // The opening jump is on no line: Into stops at the step after it.
+  assert.equal(m.seekHeld(source, kind, 0, 0, 2, 0, into, false), 1);
+  assert.equal(m.seekHeld(source, kind, 0, 0, 2, 2, into, true), 1);
+  // Past the steps held: the run's end when they reach it, else not decided.
+  assert.equal(m.seekHeld(source, kind, 0, 0, 2, 2, into, false), -1);
+  assert.equal(m.seekHeld(source, kind, 0, 0, 3, 2, into, false), null);
+  // A kind is 0 to 4, one for each step.
+  assert.equal(m.seekHeld(source, Uint8Array.of(4, 4), 0, 0, 2, 0, into, false), -1);
+  assert.throws(() => m.seekHeld(source, Uint8Array.of(4, 5), 0, 0, 2, 0, into, false),
+                {name: 'RangeError', message: 'a kind must be a whole number from 0 to 4'});
+  assert.throws(() => m.seekHeld(source, Uint8Array.of(4), 0, 0, 2, 0, into, false),
+                {name: 'RangeError', message: 'kind must hold a step for each of source'});
+  assert.throws(() => m.seekHeld(source, kind, 0, -1, 2, 0, into, false), RangeError);
+  assert.throws(() => m.seekHeld(source, kind, 0.5, 0, 2, 0, into, false), RangeError);
 });
 
 // read(a) then d(a), whose write(10 div k) at line 5 (assembly line 4)
