@@ -71,7 +71,8 @@ set(MINIPAS_SHARED_SOURCES ${MINIPAS_ROOT}/src/isa/isa.cpp ${MINIPAS_ROOT}/src/p
 
 # What a compile tells a run of its program, the frames and cell names, and
 # the rules of a line step: both take it, and it takes neither.
-set(MINIPAS_DEBUG_SOURCES src/debug/info.cpp src/debug/cells.cpp src/debug/code_lines.cpp src/debug/line_help.cpp)
+set(MINIPAS_DEBUG_SOURCES src/debug/info.cpp src/debug/cells.cpp src/debug/code_lines.cpp src/debug/line_help.cpp
+  src/debug/held_seek.cpp)
 list(TRANSFORM MINIPAS_DEBUG_SOURCES PREPEND ${MINIPAS_ROOT}/)
 # A run kept step by step for the playground and its tests: takes both.
 set(MINIPAS_SESSION_SOURCES ${MINIPAS_ROOT}/src/debug/session.cpp)

@@ -8,8 +8,10 @@
 #include <streambuf>
 #include <string>
 #include <limits>
+#include <optional>
 
 #include "debug/code_lines.h"
+#include "debug/held_seek.h"
 #include "debug/line_help.h"
 #include "debug/session.h"
 #include "explain/explain.h"
@@ -357,7 +359,7 @@ val run_steps(const std::string& source, const std::string& input, val max_steps
 // line, depth} for a line step, {mode: "call", depth} for a call made at a
 // depth.  A breakpoint list is no longer than the program has lines, so a
 // huge one is refused before it is read.
-debug::seek_target seek_target(const std::string& source, val target) {
+debug::seek_target seek_target(double lines, val target) {
     constexpr double top_int = std::numeric_limits<int>::max();
     debug::seek_target t;
     const std::string mode = target["mode"].as<std::string>();
@@ -367,13 +369,16 @@ debug::seek_target seek_target(const std::string& source, val target) {
              : mode == "call" ? debug::seek_mode::call
                               : debug::seek_mode::enter_line;
     if (!target["lines"].isUndefined()) {
-        const double lines = static_cast<double>(std::count(source.begin(), source.end(), '\n') + 1);
         const int n = static_cast<int>(whole(target["lines"]["length"], "lines.length", 0, lines));
         for (int i = 0; i < n; ++i) t.lines.push_back(static_cast<int>(whole(target["lines"][i], "a breakpoint line", 0, top_int)));
     }
     if (!target["line"].isUndefined()) t.line = static_cast<int>(whole(target["line"], "line", 0, top_int));
     if (!target["depth"].isUndefined()) t.depth = static_cast<std::size_t>(whole(target["depth"], "depth", 0, top_int));
     return t;
+}
+
+debug::seek_target seek_target(const std::string& source, val target) {
+    return seek_target(static_cast<double>(std::count(source.begin(), source.end(), '\n') + 1), target);
 }
 
 // The first step from `from` on that a search looks for, -1 for none.
@@ -394,6 +399,36 @@ val seek_back(const std::string& source, const std::string& input, val max_steps
     });
 }
 
+// The search of seekStep, or of seekBack when `back`, among the steps a
+// window holds, without running the program again: `source` and `kind`
+// their columns as runSteps gives them, `start` the first, `depth` the
+// calls active before it, `steps` the whole run's count.  The step found,
+// -1 for none, null when the steps held do not decide it.  The columns are
+// copied once a call, a typed array's set into the module's memory: with
+// the call, 0.08 ms for 100,000 steps.
+val seek_held(val source, val kind, val start, val depth, val steps, val at, val target, bool back) {
+    // A breakpoint list is no longer than the lines of a program the page
+    // edits.
+    constexpr double most_lines = 1 << 20;
+    return checked([&]() -> val {
+        const std::vector<int> sources = emscripten::convertJSArrayToNumberVector<int>(source);
+        const std::vector<unsigned char> kinds = emscripten::convertJSArrayToNumberVector<unsigned char>(kind);
+        if (kinds.size() != sources.size()) throw refused{"kind must hold a step for each of source"};
+        constexpr unsigned char last_kind = static_cast<unsigned char>(debug::step_kind::opening);
+        if (std::any_of(kinds.begin(), kinds.end(), [](unsigned char k) { return k > last_kind; })) {
+            throw refused{"a kind must be a whole number from 0 to 4"};
+        }
+        const std::uint64_t first = count(start, "start");
+        const debug::held_steps h{sources, kinds, first,
+                                  static_cast<std::size_t>(whole(depth, "depth", 0, std::numeric_limits<int>::max())),
+                                  first + sources.size() >= count(steps, "steps")};
+        const debug::seek_target t = seek_target(most_lines, target);
+        const std::optional<std::int64_t> found =
+            back ? debug::seek_held_back(h, count(at, "before"), t) : debug::seek_held(h, count(at, "from"), t);
+        return found ? val(static_cast<double>(*found)) : val::null();
+    });
+}
+
 // A real as the machine writes it, "7.0", "1e+16".
 std::string format_real(double x) {
     char num[32];
@@ -410,5 +445,6 @@ EMSCRIPTEN_BINDINGS(minipas) {
     emscripten::function("runSteps", &run_steps);
     emscripten::function("seekStep", &seek_step);
     emscripten::function("seekBack", &seek_back);
+    emscripten::function("seekHeld", &seek_held);
     emscripten::function("formatReal", &format_real);
 }

@@ -21,6 +21,8 @@
       thrown(m.seekStep(wellFormed(source), wellFormed(input), maxSteps, from, target));
     view.seekBack = (source, input, maxSteps, before, target) =>
       thrown(m.seekBack(wellFormed(source), wellFormed(input), maxSteps, before, target));
+    view.seekHeld = (source, kind, start, depth, steps, at, target, back) =>
+      thrown(m.seekHeld(source, kind, start, depth, steps, at, target, back));
     view.runSteps = (source, input, maxSteps, from) =>
       thrown(m.runSteps(wellFormed(source), wellFormed(input), maxSteps, from));
     return view;

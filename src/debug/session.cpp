@@ -182,40 +182,25 @@ private:
 };
 
 // Watches for the step a search looks for, and ends the run by throwing
-// where it was found: nothing after it is needed.  Searching back, it keeps
-// the last one found and throws at the step `until`.
+// where it was decided: nothing after it is needed.
 class step_seeker : public vm::step_observer {
 public:
     struct found {
         std::int64_t step;
     };
-    step_seeker(std::uint64_t first, std::uint64_t from, const seek_target& target, bool back = false,
-                std::uint64_t until = 0)
-        : next_(first), from_(from), until_(until), back_(back), target_(target) {}
-    void resume(const vm::machine_state& m) override { rule_.emplace(target_, m.calls.size()); }
+    step_seeker(std::uint64_t first, step_search search) : next_(first), search_(std::move(search)) {}
+    void resume(const vm::machine_state& m) override { search_.start(m.calls.size()); }
     void step(const vm::step_record& s) override {
-        if (!rule_) rule_.emplace(target_, 0);
-        const std::uint64_t at = next_++;
-        if (back_ && at >= until_) throw found{last_};
-        const line_step here{s.instr.source, kind_of(s)};
-        if (at >= from_ && rule_->wanted(here)) {
-            if (!back_) throw found{static_cast<std::int64_t>(at)};
-            last_ = static_cast<std::int64_t>(at);
-        }
-        rule_->pass(here);
+        if (!search_.started()) search_.start(0);
+        if (search_.watch(next_++, line_step{s.instr.source, kind_of(s)})) throw found{search_.found()};
     }
 
     // What a run that ended without throwing found.
-    std::int64_t unthrown() const { return back_ ? last_ : -1; }
+    std::int64_t unthrown() const { return search_.found(); }
 
 private:
     std::uint64_t next_;
-    std::uint64_t from_;
-    std::uint64_t until_;
-    bool back_;
-    std::int64_t last_ = -1;
-    const seek_target& target_;
-    std::optional<line_seeker> rule_;
+    step_search search_;
 };
 
 // Runs the source with `seek` watching from step `first` on.
@@ -244,13 +229,13 @@ std::int64_t run_seeking(std::string_view source, std::string_view input, std::u
 std::int64_t seek_step(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t from,
                        const seek_target& target) {
     const std::uint64_t first = from > 0 ? from - 1 : 0;
-    step_seeker seek(first, from, target);
+    step_seeker seek(first, step_search::ahead(target, from));
     return run_seeking(source, input, max_steps, first, seek);
 }
 
 std::int64_t seek_back(std::string_view source, std::string_view input, std::uint64_t max_steps, std::uint64_t before,
                        const seek_target& target) {
-    step_seeker seek(0, 0, target, true, before);
+    step_seeker seek(0, step_search::back(target, before));
     return run_seeking(source, input, max_steps, 0, seek);
 }
 

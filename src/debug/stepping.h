@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -79,6 +81,44 @@ private:
     std::size_t depth_;       // active calls before the next step
     int before_ = -1;         // the source line of the step before; none yet
     bool after_return_ = false;
+};
+
+// A search over the steps of a run in order, as a session's searches and
+// the page's among the steps it holds both make it: every step watched is
+// passed, and from step `from` on each is asked.  Forward, the first step
+// wanted decides it; back, the last one wanted before step `until`.
+class step_search {
+public:
+    static step_search ahead(const seek_target& target, std::uint64_t from) { return {target, from, false, 0}; }
+    static step_search back(const seek_target& target, std::uint64_t until, std::uint64_t from = 0) {
+        return {target, from, true, until};
+    }
+    // Begins at the first step watched, with `depth` calls active before it.
+    void start(std::size_t depth) { rule_.emplace(target_, depth); }
+    bool started() const { return rule_.has_value(); }
+    // Watches step `at`, the one after the last watched; true when that
+    // decides the search.
+    bool watch(std::uint64_t at, const line_step& s) {
+        if (back_ && at >= until_) return true;
+        if (at >= from_ && rule_->wanted(s)) {
+            found_ = static_cast<std::int64_t>(at);
+            if (!back_) return true;
+        }
+        rule_->pass(s);
+        return false;
+    }
+    // The step found, -1 for none.
+    std::int64_t found() const { return found_; }
+
+private:
+    step_search(const seek_target& target, std::uint64_t from, bool back, std::uint64_t until)
+        : target_(target), from_(from), until_(until), back_(back) {}
+    const seek_target& target_;
+    std::uint64_t from_;
+    std::uint64_t until_;
+    bool back_;
+    std::int64_t found_ = -1;
+    std::optional<line_seeker> rule_;
 };
 
 }  // namespace debug

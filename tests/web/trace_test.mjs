@@ -18,7 +18,7 @@ async function traced(source, input = '', from = null) {
   const c = m.compile(source);
   assert.equal(c.status, 0, c.stderr);
   const w = from === null ? m.runSource(source, input, 100000) : m.runSteps(source, input, 100000, from);
-  return new Trace(c, w, (x) => m.formatReal(x));
+  return new Trace(c, w, m);
 }
 
 // The pane as {title: {name: text}}, innermost first, and which rows are
@@ -259,6 +259,28 @@ test('seek and seekBack: the module\'s searches, among the steps held', async ()
   assert.equal(t.seek(0, {mode: 'line', line: 0, depth: 0}), 1);
 });
 
+// Two steps made up: the opening jump on line 10, then a step on line 11.
+test('seekHeld: the columns and numbers it is given, checked', async () => {
+  const m = await ready;
+  const source = Int32Array.of(10, 11);
+  const kind = Uint8Array.of(4, 0);
+  const into = {mode: 'into', line: 0, depth: 0};
+  // The opening jump is on no line: Into stops at the step after it.
+  assert.equal(m.seekHeld(source, kind, 0, 0, 2, 0, into, false), 1);
+  assert.equal(m.seekHeld(source, kind, 0, 0, 2, 2, into, true), 1);
+  // Past the steps held: the run's end when they reach it, else not decided.
+  assert.equal(m.seekHeld(source, kind, 0, 0, 2, 2, into, false), -1);
+  assert.equal(m.seekHeld(source, kind, 0, 0, 3, 2, into, false), null);
+  // A kind is 0 to 4, one for each step.
+  assert.equal(m.seekHeld(source, Uint8Array.of(4, 4), 0, 0, 2, 0, into, false), -1);
+  assert.throws(() => m.seekHeld(source, Uint8Array.of(4, 5), 0, 0, 2, 0, into, false),
+                {name: 'RangeError', message: 'a kind must be a whole number from 0 to 4'});
+  assert.throws(() => m.seekHeld(source, Uint8Array.of(4), 0, 0, 2, 0, into, false),
+                {name: 'RangeError', message: 'kind must hold a step for each of source'});
+  assert.throws(() => m.seekHeld(source, kind, 0, -1, 2, 0, into, false), RangeError);
+  assert.throws(() => m.seekHeld(source, kind, 0.5, 0, 2, 0, into, false), RangeError);
+});
+
 // read(a) then d(a), whose write(10 div k) at line 5 (assembly line 4)
 // fails with a = 0: six steps, the last the division.
 const divide = 'program p(input, output);\nvar a: integer;\nprocedure d(k: integer);\nbegin\n  write(10 div k)\nend;\n' +
@@ -304,13 +326,13 @@ test('a window from every step: the same steps, and the frames and named cells a
   const whole = m.runSteps(summing, '', 10000, 0);
   // 0.1 + (2.25 + 1.5), as the machine writes reals.
   assert.deepEqual([whole.status, whole.stdout, whole.start], [0, '3.85\n', 0]);
-  const full = new Trace(c, whole, (x) => m.formatReal(x));
+  const full = new Trace(c, whole, m);
   assert.equal(full.end, whole.steps);
   let deepest = 0;
   for (let k = 1; k < whole.steps; ++k) {
     const w = m.runSteps(summing, '', 10000, k);
     assert.deepEqual([w.status, w.stdout, w.steps, w.start], [0, whole.stdout, whole.steps, k]);
-    const t = new Trace(c, w, (x) => m.formatReal(x));
+    const t = new Trace(c, w, m);
     assert.equal(t.end, full.end);
     // The same steps: where each stands, what it wrote by name, the calls
     // active after it.
@@ -353,7 +375,7 @@ test('a window far into a long run: the step, the variable and the output there'
   assert.deepEqual([w.status, w.steps, w.start], [3, 300000, 150000]);
   assert.equal(w.columns.line.length, 100000);
   assert.deepEqual([...w.columns.line.slice(0, 6)], [11, 12, 13, 14, 15, 5]);
-  const t = new Trace(c, w, (x) => m.formatReal(x));
+  const t = new Trace(c, w, m);
   assert.deepEqual(t.frames(150000), []);
   assert.equal(w.calls.parent.length, 0);
   const i = c.map.find((s) => s.name === '').entries.find((e) => e.name === 'i');

@@ -216,7 +216,7 @@ function showRun(r, what) {
   state.run = {...what, total: r.steps, stdout: r.stdout,
                // The steps one window holds: all of a short run's.
                windowSize: Math.max(r.columns.line.length, 1)};
-  state.trace = new Trace(state.good, r, (x) => state.module.formatReal(x));
+  state.trace = new Trace(state.good, r, state.module);
   // A run that failed stands at its last step, the one that failed, when
   // the steps held reach it.
   state.step = r.error && !r.error.stepLimit && r.steps > 0 && state.trace.step(r.steps) ? r.steps : 0;
@@ -276,7 +276,7 @@ export async function reach(i, direction) {
   const r = await machine.ask({kind: 'window', ...runArgs(), from});
   if (r) setRunning(false);
   if (!r || !state.run || !r.columns) return false;
-  state.trace = new Trace(state.good, r, (x) => state.module.formatReal(x));
+  state.trace = new Trace(state.good, r, state.module);
   return stepAt(i + 1) !== null;
 }
 

@@ -27,33 +27,13 @@
 // Position k means k steps done: the state at k is known for start <= k <= end.
 // step(k), frames(k), variables(k), memory(k) and wrote(k) tell it; seek and
 // seekBack find the step a line step or a breakpoint stops at among the
-// steps held, by the module's rules (the module's seekStep and seekBack
-// search past them).
+// steps held, as the module's seekHeld decides it (its seekStep and
+// seekBack search past them, by the same rules).
 
 const KIND_CALL = 1;
 const KIND_ENTER = 2;
 const KIND_RETURN = 3;
 const KIND_OPENING = 4;
-
-// What a search looks for, as the module's seekStep and seekBack take it:
-// {mode: 'break', lines} for a breakpoint's hit (a step on one of the lines
-// after a step on another line that was not a return), {mode: 'line' |
-// 'into' | 'out', line, depth} for Next line, Into and Out from a step on
-// `line` run with `depth` calls active, {mode: 'call', depth} for a call
-// made with `depth` calls active.  Only a step a line step may stop at is
-// looked for (the module's `stop`).  `before` is the previous step's source
-// line (its opening jump on no line, -1 for none) and `returned` whether it
-// was a return.
-function wanted(target, source, depth, kind, before, returned) {
-  switch (target.mode) {
-    case 'break': return source !== before && !returned && target.lines.includes(source);
-    case 'line': return depth <= target.depth && (source !== target.line || depth < target.depth);
-    case 'into': return source !== target.line || depth !== target.depth;
-    case 'out': return depth < target.depth;
-    case 'call': return kind === KIND_CALL && depth === target.depth;
-    default: return false;
-  }
-}
 
 // The cells of an entry: its one cell, or each element of an array (an
 // array passed by address has one cell, which holds its address).
@@ -62,10 +42,12 @@ const cellSize = (e) => (e.address ? 4 : e.type === 'real' ? 8 : 4);
 const cellCount = (e) => (isArray(e) && !e.address ? e.high - e.low + 1 : 1);
 
 export class Trace {
-  constructor(compiled, win, formatReal) {
+  // `module` the module the window came from: it writes reals and
+  // decides the searches.
+  constructor(compiled, win, module) {
     this.compiled = compiled;
     this.win = win;
-    this.formatReal = formatReal;
+    this.module = module;
     this.cols = win.columns;
     this.first = win.start || 0;
     this.count = this.cols.line.length;
@@ -155,7 +137,7 @@ export class Trace {
     return list[lo];
   }
 
-  textOf(value, real) { return real ? this.formatReal(value) : String(value); }
+  textOf(value, real) { return real ? this.module.formatReal(value) : String(value); }
 
   // What step i wrote into its cell, as the machine writes the value.
   written(i) {
@@ -331,46 +313,26 @@ export class Trace {
     return parts.join('  ');
   }
 
-  // Whether step i is one `target` looks for (see wanted).
-  wants(i, target) {
-    const j = this.at(i);
-    const c = this.cols;
-    if (c.stop[j] !== 1) return false;
-    const b = this.at(i - 1);
-    const before = i === 0 ? -1 : c.kind[b] === KIND_OPENING ? 0 : c.source[b];
-    const returned = i > 0 && c.kind[b] === KIND_RETURN;
-    return wanted(target, c.source[j], this.depthOf(this.frameAt(i)), c.kind[j], before, returned);
-  }
-
-  // Whether the window can say if step i is looked for: it holds the step,
-  // and for a breakpoint's search the one before.
-  decides(i, target) {
-    return this.at(i) >= 0 && (i === 0 || target.mode !== 'break' || this.at(i - 1) >= 0);
-  }
-
+  // What a search looks for, as the module's seekStep and seekBack take it:
+  // {mode: 'break', lines} for a breakpoint's hit, {mode: 'line' | 'into' |
+  // 'out', line, depth} for Next line, Into and Out from a step on `line`
+  // run with `depth` calls active, {mode: 'call', depth} for a call made
+  // with `depth` calls active.
+  //
   // The first step from step `from` on (counted from 0) that `target`
   // looks for: its index, -1 when the run ends first, null when the window
-  // does not reach it (the module's seekStep then searches from `end`, or
+  // does not decide it (the module's seekStep then searches from `end`, or
   // from `from`).
-  seek(from, target) {
-    if (from < this.first) return null;
-    for (let i = from; i < this.end; ++i) {
-      if (!this.decides(i, target)) return null;
-      if (this.wants(i, target)) return i;
-    }
-    return this.end >= this.win.steps ? -1 : null;
-  }
+  seek(from, target) { return this.seekHeld(from, target, false); }
 
   // The last step before step `before` that `target` looks for: its
-  // index, -1 for none, null when the window does not reach it (the
+  // index, -1 for none, null when the window does not decide it (the
   // module's seekBack then searches before `start`, or before `before`).
-  seekBack(before, target) {
-    if (before > this.end) return null;
-    for (let i = before - 1; i >= this.first; --i) {
-      if (!this.decides(i, target)) return null;
-      if (this.wants(i, target)) return i;
-    }
-    return this.first === 0 ? -1 : null;
+  seekBack(before, target) { return this.seekHeld(before, target, true); }
+
+  seekHeld(at, target, back) {
+    return this.module.seekHeld(this.cols.source, this.cols.kind, this.first, this.depthOf(this.win.startFrame),
+                                this.win.steps, at, target, back);
   }
 }
 
