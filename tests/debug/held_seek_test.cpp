@@ -130,14 +130,14 @@ struct columns {
 };
 
 columns window_from(std::uint64_t from) {
-    const debug::run_result r = debug::run_source(recursive, "3", 100000, debug::window{from, 0, 0, false});
+    const debug::run_result r = debug::run_source(recursive, "3", 100000, debug::window{from, true});
     EXPECT_EQ(r.status, 0) << r.err;
     columns c;
     for (const debug::step& s : r.trace) {
         c.source.push_back(s.source);
         c.kind.push_back(static_cast<unsigned char>(s.kind));
     }
-    c.steps = {c.source, c.kind, r.start, r.frames.size(), r.start + r.trace.size() >= r.steps};
+    c.steps = {c.source, c.kind, r.start, static_cast<std::size_t>(r.start_frame + 1), r.start + r.trace.size() >= r.steps};
     return c;
 }
 
