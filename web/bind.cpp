@@ -14,6 +14,7 @@
 #include "debug/held_seek.h"
 #include "debug/line_help.h"
 #include "debug/session.h"
+#include "errors/errors.h"
 #include "explain/explain.h"
 #include "compiler/compile.h"
 #include "vm/numio.h"
@@ -77,29 +78,48 @@ val map_value(const std::vector<debug::storage_scope>& map) {
     return scopes;
 }
 
-// Each assembly line as the page shows it: {label, op, suffix, text,
+// Each assembly line as the page shows it, {label, op, suffix, text,
 // comment, scope, callee, source, help} (see debug::code_line; suffix 'i',
-// 'r' or '', help the sentence of debug::line_help).
+// 'r' or '', help the sentence of debug::line_help), handed over as columns:
+// `count`, `source` as an Int32Array and each text field as one string of
+// its lines joined by newlines, which no field holds.  post.js makes the
+// objects: one JS object a line set field by field through the bindings
+// took more than the compile itself.
 val code_value(const std::vector<debug::code_line>& code, const std::vector<debug::storage_scope>& scopes) {
     const debug::storage_index map(scopes);
-    // The keys made once: a key given as text is made again at each set.
-    const val label("label"), op("op"), suffix("suffix"), text("text"), comment("comment"), scope("scope"),
-        callee("callee"), source("source"), help("help");
-    val all = val::array();
+    std::string label, op, suffix, text, comment, scope, callee, help;
+    std::vector<std::int32_t> source;
+    source.reserve(code.size());
+    const auto add = [](std::string& column, std::string_view field, bool first) {
+        if (!first) column += '\n';
+        if (field.find('\n') != std::string_view::npos) check_failed("a line's field holds no newline");
+        column += field;
+    };
+    bool first = true;
     for (const debug::code_line& c : code) {
-        val v = val::object();
-        v.set(label, c.label);
-        v.set(op, c.op);
-        v.set(suffix, c.suffix ? std::string(1, c.suffix) : std::string());
-        v.set(text, c.text);
-        v.set(comment, c.comment);
-        v.set(scope, c.scope);
-        v.set(callee, c.callee);
-        v.set(source, c.source);
-        v.set(help, debug::line_help(c, map));
-        all.call<void>("push", v);
+        add(label, c.label, first);
+        add(op, c.op, first);
+        add(suffix, c.suffix ? std::string_view(&c.suffix, 1) : std::string_view(), first);
+        add(text, c.text, first);
+        add(comment, c.comment, first);
+        add(scope, c.scope, first);
+        add(callee, c.callee, first);
+        add(help, debug::line_help(c, map), first);
+        source.push_back(c.source);
+        first = false;
     }
-    return all;
+    val v = val::object();
+    v.set("count", static_cast<double>(code.size()));
+    v.set("label", label);
+    v.set("op", op);
+    v.set("suffix", suffix);
+    v.set("text", text);
+    v.set("comment", comment);
+    v.set("scope", scope);
+    v.set("callee", callee);
+    v.set("help", help);
+    v.set("source", val(emscripten::typed_memory_view(source.size(), source.data())).call<val>("slice"));
+    return v;
 }
 
 // As `minipas SOURCE out.asm`: status, file, standard output, standard error,

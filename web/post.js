@@ -14,7 +14,21 @@
       if (r instanceof RangeError) throw r;
       return r;
     };
-    view.compile = (source) => m.compile(wellFormed(source));
+    // The module hands each assembly line's fields over as columns; the
+    // page takes one object a line.
+    const withLines = (r) => {
+      const c = r.code;
+      const column = (text) => (c.count === 0 ? [] : text.split('\n'));
+      const [label, op, suffix, text, comment, scope, callee, help] =
+        [c.label, c.op, c.suffix, c.text, c.comment, c.scope, c.callee, c.help].map(column);
+      r.code = Array.from({length: c.count}, (_, i) => ({
+        label: label[i], op: op[i], suffix: suffix[i], text: text[i], comment: comment[i], scope: scope[i],
+        callee: callee[i], source: c.source[i], help: help[i],
+      }));
+      return r;
+    };
+    view.compile = (source) => withLines(m.compile(wellFormed(source)));
+    view.compileAsDefined = (source) => withLines(m.compileAsDefined(wellFormed(source)));
     view.run = (assembly, input, maxSteps) => m.run(wellFormed(assembly), wellFormed(input), maxSteps);
     view.runSource = (source, input, maxSteps) => m.runSource(wellFormed(source), wellFormed(input), maxSteps);
     view.seekStep = (source, input, maxSteps, from, target) =>

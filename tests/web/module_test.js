@@ -234,6 +234,11 @@ test('compile: each assembly line as data with its help, the stop lines, the err
   assert.equal(c.code[3].text, 'mul.i   0,#2,8');
   assert.equal(c.code[3].help, 'mul.i: multiplies the integer at address 0 (x) by the number 2 and stores the product at address 8 ($t0)');
   assert.deepEqual([c.code[6].op, c.code[6].suffix, c.code[6].text, c.code[6].comment], ['exit', '', 'exit', ';exit    ']);
+  // The lines come over as columns: both forms give the same objects, and a
+  // compile that writes no line gives none, not one empty line.
+  assert.deepEqual(m.compileAsDefined(doubling).code, c.code);
+  assert.deepEqual(m.compile('').code, []);
+  assert.equal(m.compile('program p(input, output);\n').code.length, 1);
   // Line 1 holds only the opening jump.
   assert.deepEqual(c.stops, [4, 5, 6, 7]);
   assert.equal(c.errorAt, null);
