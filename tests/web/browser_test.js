@@ -1418,6 +1418,13 @@ test('a program of 12,004 assembly lines: few rows made, the last shown when scr
     return r.top >= pane.top - 0.5 && r.bottom <= pane.bottom + 0.5 ? 'in view' : `at ${r.top}..${r.bottom}, the pane ${pane.top}..${pane.bottom}`;
   }, n);
   assert.equal(await inPane(count), 'in view');
+  // Rows made by the scroll point and pick as the first ones do.
+  await (await page.$(`#assembly .row[data-line="${count - 1}"]`)).hover();
+  assert.deepEqual(await rowsWith('focus'), [count - 1]);
+  assert.match(await text('#asm-help'), /^write\.i: /);
+  await page.click(`#assembly .row[data-line="${count - 2}"]`);
+  await page.mouse.move(1, 1);
+  assert.deepEqual(await rowsWith('focus'), [count - 2]);
   // Back at the top, then run to the write line: its row, far down, is
   // scrolled into view and marked.
   await page.$eval('#assembly', (box) => { box.scrollTop = 0; });
@@ -1431,6 +1438,13 @@ test('a program of 12,004 assembly lines: few rows made, the last shown when scr
   assert.deepEqual(await sourceWith('current'), [k + 4]);
   assert.deepEqual(await rowsWith('current'), [count - 1]);
   assert.equal(await inPane(count - 1), 'in view');
+  // Its mark stays when its row is made again, after a scroll away and back.
+  await page.$eval('#assembly', (box) => { box.scrollTop = 0; });
+  await page.waitForFunction((n) => document.querySelector(`#assembly .row[data-line="${n}"]`) === null, {}, count - 1);
+  await page.$eval('#assembly', (box) => { box.scrollTop = box.scrollHeight; });
+  await page.waitForFunction((n) => document.querySelector(`#assembly .row[data-line="${n}"]`) !== null, {}, count - 1);
+  assert.deepEqual(await rowsWith('current'), [count - 1]);
+  assert.deepEqual(await rowsWith('next'), [count]);
   // Back a step: the mov.i of the last statement, just above.
   await press('back');
   assert.deepEqual(await rowsWith('current'), [count - 2]);
