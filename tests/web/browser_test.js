@@ -1371,7 +1371,13 @@ test('Stop while Run waits for its compile: nothing is run, and the page says so
   await page.click('#stop');
   assert.equal(await text('#messages'), 'Stopped: the program was not run.');
   // The compile's answer comes, and shows its assembly, but runs nothing.
-  await page.waitForFunction(() => document.querySelectorAll('#assembly .row').length > 100000, {timeout: 60000});
+  // Its last row, scrolled to, is past line 100,000.
+  await page.waitForFunction(() => {
+    const box = document.getElementById('assembly');
+    box.scrollTop = box.scrollHeight;
+    const rows = box.querySelectorAll('.row');
+    return rows.length > 0 && Number(rows[rows.length - 1].dataset.line) > 100000;
+  }, {timeout: 60000, polling: 100});
   await new Promise((r) => setTimeout(r, 300));
   assert.equal(await text('#messages'), 'Stopped: the program was not run.');
   assert.equal(await text('#step-pos'), 'no trace');
@@ -1379,4 +1385,70 @@ test('Stop while Run waits for its compile: nothing is run, and the page says so
   assert.equal(await page.$eval('#run', (el) => el.disabled), false);
   await load(doubling, '2');
   assert.equal(await text('#output'), '4\n');
+});
+
+// x := x + 1 six thousand times, then write(x): jump.i and the label lab0,
+// an add.i into a temporary and a mov.i back to x for each statement, then
+// write.i and exit: 12,004 lines, the write at line 12,003.
+test('a program of 12,004 assembly lines: few rows made, the last shown when scrolled to, a step far down scrolled to', async () => {
+  const k = 6000;
+  const big = 'program p(input, output);\nvar x: integer;\nbegin\n' + '  x := x + 1;\n'.repeat(k) + '  write(x)\nend.\n';
+  await load(big, '');
+  assert.equal(await text('#output'), String(k) + '\n');
+  const count = 2 * k + 4;
+  const made = () => page.$$eval('#assembly .row', (rows) => rows.map((r) => Number(r.dataset.line)));
+  let lines = await made();
+  assert.ok(lines.length > 0 && lines.length < count / 10, `${lines.length} rows made`);
+  assert.equal(lines[0], 1);
+  // The pane is as tall as all the lines: scrolled to its end, the last
+  // rows are made, exit last.
+  await page.$eval('#assembly', (box) => { box.scrollTop = box.scrollHeight; });
+  await page.waitForFunction((n) => document.querySelector(`#assembly .row[data-line="${n}"]`) !== null, {}, count);
+  lines = await made();
+  assert.ok(lines.length < count / 10, `${lines.length} rows made`);
+  assert.equal(lines.at(-1), count);
+  assert.equal(await text(`#assembly .row[data-line="${count}"] .code`), 'exit');
+  assert.equal((await text(`#assembly .row[data-line="${count - 1}"] .code`)).replace(/\s+/g, ' '), 'write.i 0');
+  // The last row in view, inside the pane.
+  const inPane = (n) => page.evaluate((line) => {
+    const pane = document.getElementById('assembly').getBoundingClientRect();
+    const row = document.querySelector(`#assembly .row[data-line="${line}"]`);
+    if (!row) return 'not made';
+    const r = row.getBoundingClientRect();
+    return r.top >= pane.top - 0.5 && r.bottom <= pane.bottom + 0.5 ? 'in view' : `at ${r.top}..${r.bottom}, the pane ${pane.top}..${pane.bottom}`;
+  }, n);
+  assert.equal(await inPane(count), 'in view');
+  // Rows made by the scroll point and pick as the first ones do.
+  await (await page.$(`#assembly .row[data-line="${count - 1}"]`)).hover();
+  assert.deepEqual(await rowsWith('focus'), [count - 1]);
+  assert.match(await text('#asm-help'), /^write\.i: /);
+  await page.click(`#assembly .row[data-line="${count - 2}"]`);
+  await page.mouse.move(1, 1);
+  assert.deepEqual(await rowsWith('focus'), [count - 2]);
+  // Back at the top, then run to the write line: its row, far down, is
+  // scrolled into view and marked.
+  await page.$eval('#assembly', (box) => { box.scrollTop = 0; });
+  await page.waitForFunction(() => document.querySelector('#assembly .row[data-line="1"]') !== null);
+  assert.equal(await page.$(`#assembly .row[data-line="${count - 1}"]`), null);
+  await page.click(EDITOR);
+  await page.$eval('#source', (el, line) => {
+    el.view.dispatch({selection: {anchor: el.view.state.doc.line(line).from + 3}});
+  }, k + 4);
+  await press('run-to');
+  assert.deepEqual(await sourceWith('current'), [k + 4]);
+  assert.deepEqual(await rowsWith('current'), [count - 1]);
+  assert.equal(await inPane(count - 1), 'in view');
+  // Its mark stays when its row is made again, after a scroll away and back.
+  await page.$eval('#assembly', (box) => { box.scrollTop = 0; });
+  await page.waitForFunction((n) => document.querySelector(`#assembly .row[data-line="${n}"]`) === null, {}, count - 1);
+  await page.$eval('#assembly', (box) => { box.scrollTop = box.scrollHeight; });
+  await page.waitForFunction((n) => document.querySelector(`#assembly .row[data-line="${n}"]`) !== null, {}, count - 1);
+  assert.deepEqual(await rowsWith('current'), [count - 1]);
+  assert.deepEqual(await rowsWith('next'), [count]);
+  // Back a step: the mov.i of the last statement, just above.
+  await press('back');
+  assert.deepEqual(await rowsWith('current'), [count - 2]);
+  assert.match(await text(`#assembly .row[data-line="${count - 2}"] .code`), /^mov\.i/);
+  assert.equal(await inPane(count - 2), 'in view');
+  assert.ok((await made()).length < count / 10);
 });

@@ -107,9 +107,9 @@ export function paint() {
   const n = views.source.lineCount();
   const asmCount = code().length;
   const src = new Map();
-  const asm = new Array(asmCount + 1).fill('');
+  const asm = new Map();
   const add = (map, line, cls) => { if (line) map.set(line, (map.has(line) ? map.get(line) + ' ' : '') + cls); };
-  const addAsm = (line, cls) => { if (line >= 1 && line <= asmCount) asm[line] = asm[line] ? `${asm[line]} ${cls}` : cls; };
+  const addAsm = (line, cls) => { if (line >= 1 && line <= asmCount) add(asm, line, cls); };
   const focus = state.hover || state.pick;
   if (focus && focus.pane === 'source') {
     add(src, focus.line, 'focus');
