@@ -4,8 +4,10 @@
 // the sum of all tasks over 50 ms are measured from the edit until the
 // compile is shown.  Usage (after `npm ci` in tests/web):
 //   node bench/web/blocking.js SITE_A SITE_B [ROUNDS]
-// Compiled on the page's thread (A, 17cf558) against in a worker (B): the
-// longest task 2052 ms against 41 ms, median of 5 pairs.
+// The page that compiled on its own thread and drew every assembly row
+// (A) against the compile worker and the pane that draws the rows in view
+// (B): the longest task 1567 ms against 264 ms, the compile shown after
+// 11.6 s against 1.5 s, medians of 3 pairs.
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -35,6 +37,8 @@ function serve(site) {
 async function measure(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({width: 1280, height: 720});
+  // The page keeps its program across a reload: each round starts afresh.
+  await page.evaluateOnNewDocument(() => localStorage.clear());
   await page.goto(url);
   await page.waitForSelector('body[data-ready]', {timeout: 20000});
   await page.evaluate(() => {
