@@ -215,7 +215,7 @@ test('a run with input shows the output; three steps reach the multiplication', 
   // The line under the assembly says what runs next.
   assert.equal(await text('#asm-help'), 'Runs next: mov.i: copies the integer at address 8 ($t0) to address 4 (y)');
   // Said on the page, in one line.
-  assert.equal(await page.$eval('#marks-legend', (el) => el.textContent.replace(/\s+/g, ' ').trim()), 'just run runs next');
+  assert.equal(await page.$eval('#marks-legend', (el) => el.textContent.replace(/\s+/g, ' ').trim()), 'just run runs next pointed at');
   await page.click('#forward');
   // write.i (6), on the line after: each mark on its own line.
   assert.deepEqual(await rowsWith('next'), [6]);
