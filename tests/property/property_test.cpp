@@ -22,9 +22,9 @@ const std::vector<std::string> vocabulary = {
 
 // A mutated program's status and report are all that is checked: its
 // assembly and listings go into a sink that keeps nothing, so no compile
-// grows and copies buffers of text never read.  Against compiling them into
-// strings, the whole test takes 0.63 of the CPU time (paired whole-process
-// runs, median of 4 pairs: 31.3 s against 50.0 s).
+// grows and copies buffers of text never read.  The whole test takes 0.63
+// of the CPU time it takes compiling them into strings (31.3 s against
+// 50.0 s).
 class text_source : public std::streambuf {
 public:
     explicit text_source(const std::string& text) {
