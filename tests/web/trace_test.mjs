@@ -279,6 +279,11 @@ test('seekHeld: the columns and numbers it is given, checked', async () => {
                 {name: 'RangeError', message: 'kind must hold a step for each of source'});
   assert.throws(() => m.seekHeld(source, kind, 0, -1, 2, 0, into, false), RangeError);
   assert.throws(() => m.seekHeld(source, kind, 0.5, 0, 2, 0, into, false), RangeError);
+  // A breakpoint list holds at most 2^20 lines: the step on line 11 is its
+  // hit at the limit, and one line more is refused.
+  const breaks = (n) => ({mode: 'break', lines: new Array(n).fill(11)});
+  assert.equal(m.seekHeld(source, kind, 0, 0, 2, 0, breaks(2 ** 20), false), 1);
+  assert.throws(() => m.seekHeld(source, kind, 0, 0, 2, 0, breaks(2 ** 20 + 1), false), RangeError);
 });
 
 // read(a) then d(a), whose write(10 div k) at line 5 (assembly line 4)
