@@ -24,9 +24,7 @@ storage_index::storage_index(const std::vector<storage_scope>& scopes) {
         if (!by_name_.try_emplace(s.name, static_cast<int>(extents_.size())).second) continue;
         std::vector<extent> all;
         for (const stored_entry& e : s.entries) {
-            const std::int64_t size = e.holds_address ? 4 : e.real ? 8 : 4;
-            const std::int64_t count = e.isarray && !e.holds_address ? std::int64_t{e.high} - e.low + 1 : 1;
-            all.push_back({e.offset, e.offset + size * count, &e});
+            all.push_back({e.offset, e.offset + cell_bytes(e) * cell_count(e), &e});
         }
         // An entry that starts where another does comes after it, as the
         // first of the map's order holds the offset.

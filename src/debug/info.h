@@ -3,6 +3,7 @@
 // machine, its traces and the playground read.  Depends on neither.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,13 @@ struct stored_entry {
     // element address.
     bool holds_address = false;
 };
+
+// The bytes each cell of `e` takes (4 for one that holds an address) and
+// how many cells it has: an array passed by address has one.
+inline std::int64_t cell_bytes(const stored_entry& e) { return e.holds_address ? 4 : e.real ? 8 : 4; }
+inline std::int64_t cell_count(const stored_entry& e) {
+    return e.isarray && !e.holds_address ? std::int64_t{e.high} - e.low + 1 : 1;
+}
 
 // A subprogram's entries by its name, or the main program's with "" (its
 // kind procedure: it has no result).

@@ -53,7 +53,7 @@ std::string cell_label(const storage_index& map, std::string_view scope, double 
     const stored_entry* e = cell_entry(map, scope, offset);
     if (!e) return {};
     if (!e->isarray || e->holds_address) return e->name;
-    const auto index = std::int64_t{e->low} + (static_cast<std::int64_t>(offset) - e->offset) / (e->real ? 8 : 4);
+    const auto index = std::int64_t{e->low} + (static_cast<std::int64_t>(offset) - e->offset) / cell_bytes(*e);
     return e->name + "[" + std::to_string(index) + "]";
 }
 

@@ -7,7 +7,6 @@
 #include "debug/cells.h"
 #include "explain/explain.h"
 #include "compiler/compile.h"
-#include "port/bits.h"
 #include "vm/run.h"
 #include "vm/words.h"
 
@@ -23,19 +22,6 @@ step_kind kind_of(const vm::step_record& s) {
     case vm::opcode::ret: return step_kind::ret;
     default: return step_kind::other;
     }
-}
-
-// A real in the machine's little-endian memory: its low word first.
-double load_real(const unsigned char* p) {
-    const std::uint64_t low = static_cast<std::uint32_t>(vm::load_int(p));
-    const std::uint64_t high = static_cast<std::uint32_t>(vm::load_int(p + 4));
-    return port::bit_cast<double>(high << 32 | low);
-}
-
-// The bytes a cell of `e` takes: 4 for one that holds an address.
-std::uint64_t cell_bytes(const stored_entry& e) { return e.holds_address ? 4 : e.real ? 8 : 4; }
-std::uint64_t cell_count(const stored_entry& e) {
-    return e.isarray && !e.holds_address ? static_cast<std::uint64_t>(std::int64_t{e.high} - e.low + 1) : 1;
 }
 
 // Keeps trace_limit steps, the machine's state before the first of them,
@@ -161,12 +147,12 @@ private:
     void keep_cells(const vm::machine_state& m, const storage_scope* scope, std::int64_t base) {
         if (!scope) return;
         for (const stored_entry& e : scope->entries) {
-            const std::uint64_t size = cell_bytes(e);
+            const std::int64_t size = cell_bytes(e);
             const bool real = e.real && !e.holds_address;
-            for (std::uint64_t i = 0; i < cell_count(e); ++i) {
-                const std::int64_t addr = base + e.offset + static_cast<std::int64_t>(i * size);
-                if (addr < 0 || static_cast<std::uint64_t>(addr) + size > m.size) continue;
-                const double v = real ? load_real(m.memory + addr) : vm::load_int(m.memory + addr);
+            for (std::int64_t i = 0; i < cell_count(e); ++i) {
+                const std::int64_t addr = base + e.offset + i * size;
+                if (addr < 0 || static_cast<std::uint64_t>(addr + size) > m.size) continue;
+                const double v = real ? vm::load_real(m.memory + addr) : vm::load_int(m.memory + addr);
                 r_.start_cells.push_back({static_cast<double>(addr), v, real});
             }
         }

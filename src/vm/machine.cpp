@@ -41,25 +41,6 @@ namespace {
     fault("address " + std::to_string(a) + " outside memory");
 }
 
-std::uint64_t swap_if_big(std::uint64_t v) {
-    if constexpr (std::endian::native == std::endian::big)
-        v = (std::uint64_t{swap_if_big(static_cast<std::uint32_t>(v))} << 32) |
-            swap_if_big(static_cast<std::uint32_t>(v >> 32));
-    return v;
-}
-
-
-double load_real(const unsigned char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return port::bit_cast<double>(swap_if_big(v));
-}
-
-void store_real(unsigned char* p, double d) {
-    std::uint64_t u = swap_if_big(port::bit_cast<std::uint64_t>(d));
-    std::memcpy(p, &u, 8);
-}
-
 // A checked run's arithmetic faults, with the operands as the program
 // wrote them: "integer overflow in 2147483647 + 1".
 [[noreturn, gnu::cold, gnu::noinline]] void fault_overflow(std::int32_t x, const char* op, std::int32_t y) {
