@@ -8,11 +8,10 @@
 // (A) against the compile worker and the pane that draws the rows in view
 // (B): the longest task 1567 ms against 264 ms, the compile shown after
 // 11.6 s against 1.5 s, medians of 3 pairs.
-const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require(path.join(__dirname, '..', '..', 'tests', 'web', 'node_modules', 'puppeteer-core'));
+const {serve} = require(path.join(__dirname, '..', '..', 'tests', 'web', 'serve.js'));
 
 const [siteA, siteB, rounds = '5'] = process.argv.slice(2);
 if (!siteA || !siteB) {
@@ -20,19 +19,6 @@ if (!siteA || !siteB) {
   process.exit(2);
 }
 const program = execFileSync('python3', [path.join(__dirname, '..', 'gen.py'), '30000'], {encoding: 'utf8'});
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
-
-function serve(site) {
-  const server = http.createServer((req, res) => {
-    const file = path.join(site, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^[/\\]+/, '') || 'index.html');
-    fs.readFile(file.endsWith(path.sep) ? file + 'index.html' : file, (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      res.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 async function measure(browser, url) {
   const page = await browser.newPage();

@@ -14,26 +14,13 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
+const {serve} = require('./serve.js');
 
 const root = path.join(__dirname, '..', '..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build-web', 'site'));
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const file = path.join(site, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^[/\\]+/, '') || 'index.html');
-    fs.readFile(file.endsWith(path.sep) ? file + 'index.html' : file, (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      res.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // read(x); y := x * 2; write(y): x at 0, y at 4, the product in $t0 at 8.
 const doubling = 'program p(input, output);\nvar x, y: integer;\nbegin\n  read(x);\n  y := x * 2;\n  write(y)\nend.\n';
@@ -48,7 +35,7 @@ let server, browser, page, url;
 const dialogs = [];
 
 test.before(async () => {
-  server = await serve();
+  server = await serve(site);
   url = `http://127.0.0.1:${server.address().port}/`;
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
